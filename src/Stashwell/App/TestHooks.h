@@ -7,6 +7,9 @@
 //   STASHWELL_TEST_API_BASE   the FxTwitter API address (a loopback server of the test)
 //   STASHWELL_TEST_STATE      a file that TestStateWriter keeps holding what the windows show, for a
 //                             test that drives the program from outside and cannot look inside it
+//   STASHWELL_TEST_STATE_SAVES "0": that file leaves out the saves shown, whose listing grows with
+//                             the library, and is written only when missing (a benchmark that
+//                             times the window on a large library asks for it by removing it)
 
 #include "Capture/Url.h"
 
@@ -19,6 +22,7 @@ namespace sw::app {
 struct TestHooks {
     std::optional<Url> apiBase;
     QString stateFile;
+    bool stateListsSaves = true;
 
     static TestHooks fromEnvironment();
 };
