@@ -1,5 +1,6 @@
 #include "StashwellUI/Controls/SearchField.h"
 
+#include "StashwellUI/Controls/ShownWithParent.h"
 #include "StashwellUI/Design/ContinuousShape.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Surfaces.h"
@@ -162,7 +163,13 @@ SearchField::SearchField(const QString &prompt, QWidget *parent) : QWidget(paren
     connect(m_edit, &QLineEdit::textChanged, this, [this](const QString &text) {
         const bool shows = !text.isEmpty();
         if (shows != m_clear->isVisibleTo(this)) {
-            m_clear->setVisible(shows);
+            if (shows) {
+                // With the first letter typed: the keystroke's frame waits for no round trip.
+                const ShownWithParent withField(this);
+                m_clear->show();
+            } else {
+                m_clear->hide();
+            }
             place();
         }
         emit textChanged(text);

@@ -1,5 +1,6 @@
 #include "StashwellUI/Shelf/ShelfSurface.h"
 
+#include "StashwellUI/Controls/ShownWithParent.h"
 #include "StashwellUI/Design/RectWise.h"
 #include "StashwellUI/Pictures/DrawList.h"
 
@@ -222,6 +223,9 @@ void ShelfSurface::setBlocks(QList<Block> blocks)
                 if (widget->widget->parentWidget() != viewport())
                     widget->widget->setParent(viewport());
                 widget->widget->installEventFilter(this);
+                // The home's widgets come back together when a search is cleared: that
+                // keystroke's frame waits for no round trip to ask where the pointer is.
+                const ShownWithParent withViewport(viewport());
                 widget->widget->show();
             }
             geometry[std::size_t(b)].fixedHeight = widgetHeight(widget->widget);

@@ -1,5 +1,6 @@
 #include "StashwellUI/Window/LibraryWindowTemplate.h"
 
+#include "StashwellUI/Controls/ShownWithParent.h"
 #include "StashwellUI/Design/RectWise.h"
 #include "StashwellUI/Design/SoftScrollEdges.h"
 #include "StashwellUI/Design/Surfaces.h"
@@ -286,10 +287,7 @@ void LibraryWindowTemplate::dockInspector()
 
     const bool beside = m_showsInspector && width() >= widthForInspectorBeside();
     if (beside && m_inspectorSlot->isHidden()) {
-        // Beside the content the column stands in the slot and shows with it. A widget shown on
-        // its own under a still pointer has Qt ask the X server where the pointer is, a round
-        // trip that waits for whatever the server is busy with: the slot and the divider before
-        // it cost one each, the column none.
+        // Beside the content the column stands in the slot and shows with it.
         // The inspector opens at its ideal width, taken from the detail column, and is laid out
         // once, at that width: the column has it before the slot shows, and the split then
         // gives the slot the same.
@@ -305,10 +303,15 @@ void LibraryWindowTemplate::dockInspector()
         m_inspectorColumn->setGeometry(0, 0, ideal, m_splitter->height());
         // Under the hidden slot, this only marks the column to show with it.
         m_inspectorColumn->show();
-        m_inspectorSlot->show();
-        // The handle before the slot shows now, not at the splitter's next layout: else the
-        // content column takes its width twice, one pixel apart, painting the shelf twice.
-        m_splitter->refresh();
+        {
+            // The slot and the divider before it show as part of the split, without the round
+            // trips of their own.
+            const ShownWithParent together(m_splitter);
+            m_inspectorSlot->show();
+            // The handle before the slot shows now, not at the splitter's next layout: else the
+            // content column takes its width twice, one pixel apart, painting the shelf twice.
+            m_splitter->refresh();
+        }
         sizes[1] = std::max(sizes[1] - ideal - m_splitter->handleWidth(), static_cast<int>(contentMinimum));
         sizes[2] = ideal;
         m_splitter->setSizes(sizes);
