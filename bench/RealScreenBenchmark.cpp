@@ -24,6 +24,11 @@
 //   realx_<input>_max_over_reference_<...>     the slowest over the reference's slowest, x
 //   realx_offscreen_<input>_<...>              the same input offscreen: median, ms; _max_
 //   realx_<input>_count_<...>                  the inputs measured on screen
+//   realx_<input>_arrival_<...>                the median time from the input sent to the program
+//                                              having it, ms (the program's frame log)
+//   realx_<input>_in_program_<...>             and from there to its frame handed to the X server:
+//                                              what is left of the figure is the server's, showing it
+//   realx_reference_<input>_arrival_<...>      the same of the reference (_in_program_ likewise)
 //
 // Run by run-benchmarks (the realx suite) through scripts/with-xvfb on a screen wide enough for both
 // windows side by side. By hand: scripts/with-xvfb build/bench/realx-benchmarks [--quick].
@@ -32,6 +37,7 @@
 #include "ScreenLatency.h"
 
 #include "Capture/LargePages.h"
+#include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/Commands/MenuCommands.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
@@ -269,6 +275,9 @@ private:
 
 int reference(QSize size)
 {
+    // Its frames, logged as the program's are.
+    if (const QString frames = qEnvironmentVariable("STASHWELL_TEST_FRAMES"); !frames.isEmpty())
+        qApp->installEventFilter(new app::FrameLog(frames, qApp));
     Reference window;
     window.resize(size);
     window.show();
@@ -282,7 +291,39 @@ int reference(QSize size)
 struct Samples {
     std::vector<double> program;
     std::vector<double> reference;
+    // Of the program's: how long each input took to reach it, and how long it took from there to
+    // hand its frame to the display (its frame log).
+    std::vector<double> arrival;
+    std::vector<double> inProgram;
+    // And the reference's, likewise.
+    std::vector<double> referenceArrival;
+    std::vector<double> referenceInProgram;
 };
+
+// A frame log (FrameLog's) read as it grows: the frames logged since the last read, whole lines
+// only.
+class FramesLogged {
+public:
+    explicit FramesLogged(QString path) : m_path(std::move(path)) {}
+    std::vector<screen::LoggedFrame> next()
+    {
+        QFile file(m_path);
+        if (!file.open(QIODevice::ReadOnly) || !file.seek(m_read))
+            return {};
+        const QByteArray text = file.readAll();
+        const qsizetype whole = text.lastIndexOf('\n') + 1;
+        m_read += whole;
+        return screen::parseFrames(text.first(whole));
+    }
+
+private:
+    QString m_path;
+    qint64 m_read = 0;
+};
+
+// Where the program's frame log and the reference's lie in a home.
+QString framesPath(const QString &home) { return QDir(home).filePath(QStringLiteral("frames.log")); }
+QString referenceFramesPath(const QString &home) { return QDir(home).filePath(QStringLiteral("reference-frames.log")); }
 
 class OnScreen {
 public:
@@ -290,7 +331,8 @@ public:
 
     OnScreen(XScreen &x, QString statePath, QProcess &referenceProcess, QString programWindow, QString referenceWindow)
         : m_x(x), m_statePath(std::move(statePath)), m_referenceProcess(referenceProcess),
-          m_programWindow(std::move(programWindow)), m_referenceWindow(std::move(referenceWindow))
+          m_programWindow(std::move(programWindow)), m_referenceWindow(std::move(referenceWindow)),
+          m_frames(framesPath(QFileInfo(m_statePath).path())), m_referenceFrames(referenceFramesPath(QFileInfo(m_statePath).path()))
     {
     }
 
@@ -347,8 +389,13 @@ public:
                 if (between)
                     between(sent);
                 const int i = sent;
-                if (const auto ms = m_x.latency(where(), excluded(), [&] { program(i); }))
+                if (const auto ms = m_x.latency(where(), excluded(), [&] { program(i); })) {
                     samples.program.push_back(*ms);
+                    if (const screen::FrameShare share = screen::shareOf(m_x.sentMs(), m_frames.next()); share.inProgram >= 0) {
+                        samples.arrival.push_back(share.arrival);
+                        samples.inProgram.push_back(share.inProgram);
+                    }
+                }
             }
             // The program gets back its window's focus and the pointer where its inputs left it.
             const QPoint pointer = m_x.pointer();
@@ -360,8 +407,13 @@ public:
                 if (betweenReference)
                     betweenReference();
                 const int i = referenced;
-                if (const auto ms = m_x.latency(referenceArea, {}, [&] { toReference(referenceArea, i); }))
+                if (const auto ms = m_x.latency(referenceArea, {}, [&] { toReference(referenceArea, i); })) {
                     samples.reference.push_back(*ms);
+                    if (const screen::FrameShare share = screen::shareOf(m_x.sentMs(), m_referenceFrames.next()); share.inProgram >= 0) {
+                        samples.referenceArrival.push_back(share.arrival);
+                        samples.referenceInProgram.push_back(share.inProgram);
+                    }
+                }
             }
             activate(m_programWindow);
             m_x.moveTo(pointer);
@@ -376,6 +428,8 @@ private:
     QByteArray m_referenceOutput;
     QString m_programWindow;
     QString m_referenceWindow;
+    FramesLogged m_frames;
+    FramesLogged m_referenceFrames;
 };
 
 QProcessEnvironment programEnvironment(const QString &home)
@@ -396,6 +450,7 @@ QProcessEnvironment programEnvironment(const QString &home)
     environment.insert(QStringLiteral("STASHWELL_TEST_HOOKS"), QStringLiteral("1"));
     environment.insert(QStringLiteral("STASHWELL_TEST_STATE"), QDir(home).filePath(QStringLiteral("state.json")));
     environment.insert(QStringLiteral("STASHWELL_TEST_STATE_SAVES"), QStringLiteral("0"));
+    environment.insert(QStringLiteral("STASHWELL_TEST_FRAMES"), framesPath(home));
     return environment;
 }
 
@@ -414,6 +469,8 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
 {
     const QString statePath = QDir(home).filePath(QStringLiteral("state.json"));
     QFile::remove(statePath);
+    QFile::remove(framesPath(home));
+    QFile::remove(referenceFramesPath(home));
     QProcess program;
     program.setProcessEnvironment(programEnvironment(home));
     program.setProcessChannelMode(QProcess::ForwardedErrorChannel);
@@ -421,6 +478,7 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
     QProcess referenceProcess;
     QProcessEnvironment referenceEnvironment = QProcessEnvironment::systemEnvironment();
     referenceEnvironment.remove(QStringLiteral("QT_QPA_PLATFORM"));
+    referenceEnvironment.insert(QStringLiteral("STASHWELL_TEST_FRAMES"), referenceFramesPath(home));
     referenceProcess.setProcessEnvironment(referenceEnvironment);
     referenceProcess.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     referenceProcess.start(QCoreApplication::applicationFilePath(),
@@ -875,6 +933,13 @@ void report(const Results &results, const QString &suffix)
         line(QStringLiteral("realx_%1_over_reference_%2").arg(name, suffix), comparison.medianRatio, "x");
         line(QStringLiteral("realx_%1_max_over_reference_%2").arg(name, suffix), comparison.slowestRatio, "x");
         line(QStringLiteral("realx_%1_count_%2").arg(name, suffix), program.count, "count");
+        // Where the program's median went: to the input's way there, the program's own work up to
+        // the frame handed over, and the rest (the display's).
+        line(QStringLiteral("realx_%1_arrival_%2").arg(name, suffix), screen::figuresOf(samples.arrival).median, "ms");
+        line(QStringLiteral("realx_%1_in_program_%2").arg(name, suffix), screen::figuresOf(samples.inProgram).median, "ms");
+        line(QStringLiteral("realx_reference_%1_arrival_%2").arg(name, suffix), screen::figuresOf(samples.referenceArrival).median, "ms");
+        line(QStringLiteral("realx_reference_%1_in_program_%2").arg(name, suffix),
+             screen::figuresOf(samples.referenceInProgram).median, "ms");
     }
 }
 

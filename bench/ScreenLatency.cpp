@@ -60,4 +60,30 @@ Comparison compare(const Figures &onScreen, const Figures &reference, double med
     return out;
 }
 
+std::vector<LoggedFrame> parseFrames(const QByteArray &text)
+{
+    std::vector<LoggedFrame> frames;
+    for (const QByteArray &line : text.split('\n')) {
+        const QList<QByteArray> fields = line.trimmed().split(' ');
+        if (fields.size() != 3)
+            continue;
+        bool ok[3] = {};
+        const LoggedFrame frame{fields[0].toDouble(&ok[0]), fields[1].toDouble(&ok[1]), fields[2].toDouble(&ok[2])};
+        if (ok[0] && ok[1] && ok[2] && frame.end >= frame.start)
+            frames.push_back(frame);
+    }
+    return frames;
+}
+
+FrameShare shareOf(double sentMs, const std::vector<LoggedFrame> &frames)
+{
+    // The first frame that follows an input the program had after the send (a frame of its own
+    // before, a caret's say, follows none, or one sent earlier).
+    for (const LoggedFrame &frame : frames) {
+        if (frame.input >= sentMs)
+            return FrameShare{frame.input - sentMs, frame.end - frame.input};
+    }
+    return {};
+}
+
 }  // namespace sw::bench::screen

@@ -5,6 +5,8 @@
 // input's figures on screen keep within the reference's of the same run (a bare window that
 // repaints its whole area on the same input).
 
+#include <QByteArray>
+#include <QList>
 #include <QRect>
 
 #include <cstdint>
@@ -40,5 +42,26 @@ struct Comparison {
 };
 Comparison compare(const Figures &onScreen, const Figures &reference, double medianFactor = 1.25,
                    double slowestFactor = 2.0);
+
+// A frame the program logged (its test hooks' frame log): the first input since the frame before
+// (-1 when none came) and when it began and ended painting, in ms on the monotonic clock.
+struct LoggedFrame {
+    double input = -1;
+    double start = 0;
+    double end = 0;
+};
+
+// The log's lines, "<input> <start> <end>"; a line that does not read so (one being written, say)
+// is left out.
+std::vector<LoggedFrame> parseFrames(const QByteArray &text);
+
+// Where the time of an input sent at `sentMs` (monotonic clock) went, by the frames logged: how long
+// it took to reach the program, and how long the program then took to hand its first frame to the
+// display (the rest, until it showed, is the display's). -1 each when no frame followed it.
+struct FrameShare {
+    double arrival = -1;
+    double inProgram = -1;
+};
+FrameShare shareOf(double sentMs, const std::vector<LoggedFrame> &frames);
 
 }  // namespace sw::bench::screen

@@ -19,6 +19,7 @@
 #include <sys/shm.h>
 
 #include <cstdint>
+#include <ctime>
 #include <functional>
 #include <optional>
 #include <span>
@@ -133,6 +134,7 @@ public:
         const std::vector<std::uint32_t> before = still(area, excluded);
         QElapsedTimer timer;
         timer.start();
+        m_sentMs = monotonicMs();
         send();
         while (timer.elapsed() < kTimeout) {
             const auto now = grab(area);
@@ -143,7 +145,18 @@ public:
         return std::nullopt;
     }
 
+    // When the last input timed by latency() was sent, in ms on the monotonic clock (which the
+    // program's frame log uses too).
+    double sentMs() const { return m_sentMs; }
+    static double monotonicMs()
+    {
+        timespec now{};
+        clock_gettime(CLOCK_MONOTONIC, &now);
+        return double(now.tv_sec) * 1e3 + double(now.tv_nsec) / 1e6;
+    }
+
 private:
+    double m_sentMs = 0;
     static inline bool s_refused = false;
     static int refusal(Display *, XErrorEvent *)
     {

@@ -1,5 +1,5 @@
-// The on-screen benchmark's own judgements: when a polled area counts as changed, and when an
-// input's figures keep within the reference's.
+// The on-screen benchmark's own judgements: when a polled area counts as changed, when an input's
+// figures keep within the reference's, and where an input's time went by the program's frame log.
 
 #include "ScreenLatency.h"
 
@@ -111,6 +111,35 @@ private slots:
         QCOMPARE(comparison.slowestHolds, slowestHolds);
         if (count > 0 && referenceMedian > 0)
             QCOMPARE(comparison.medianRatio, median / referenceMedian);
+    }
+
+    // A program's frame log as the benchmark reads it: which frame an input sent at 100 ms led to,
+    // how long it took to come in and how long the program then took. -1: no frame followed it.
+    void frameShare_data()
+    {
+        QTest::addColumn<QByteArray>("log");
+        QTest::addColumn<double>("arrival");
+        QTest::addColumn<double>("inProgram");
+        QTest::newRow("the frame of the input") << QByteArray("100.5 101 103.5\n") << 0.5 << 3.0;
+        QTest::newRow("a frame of no input first")
+            << QByteArray("-1 100.2 100.9\n101.5 102 104\n") << 1.5 << 2.5;
+        QTest::newRow("the frame of an earlier input first")
+            << QByteArray("99 99.5 101\n102 102.5 103\n") << 2.0 << 1.0;
+        QTest::newRow("the first of two frames after it") << QByteArray("101 101.5 102\n-1 110 111\n") << 1.0 << 1.0;
+        QTest::newRow("no frame yet") << QByteArray("-1 100.2 100.9\n") << -1.0 << -1.0;
+        QTest::newRow("an empty log") << QByteArray() << -1.0 << -1.0;
+        QTest::newRow("a line half written") << QByteArray("101 101.5") << -1.0 << -1.0;
+        QTest::newRow("a line that is not a frame") << QByteArray("101 103 102\nabc 1 2\n104 105 106\n") << 4.0 << 2.0;
+    }
+
+    void frameShare()
+    {
+        QFETCH(QByteArray, log);
+        QFETCH(double, arrival);
+        QFETCH(double, inProgram);
+        const FrameShare share = shareOf(100.0, parseFrames(log));
+        QCOMPARE(share.arrival, arrival);
+        QCOMPARE(share.inProgram, inProgram);
     }
 };
 

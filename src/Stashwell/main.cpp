@@ -1,6 +1,7 @@
 // Stashwell: an offline library of posts from X and of web pages.
 
 #include "Capture/LargePages.h"
+#include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
 #include "Stashwell/App/QuitOnSignals.h"
@@ -56,6 +57,9 @@ int main(int argc, char *argv[])
     sw::app::StashwellApp::Options options = sw::app::StashwellApp::Options::standard();
     const sw::app::TestHooks hooks = sw::app::TestHooks::fromEnvironment();
     options.apiBase = hooks.apiBase;
+    // Installed last: it sees each frame's update request before the pacing, and times all of it.
+    if (!hooks.frameLog.isEmpty())
+        application.installEventFilter(new sw::app::FrameLog(hooks.frameLog, &application));
 
     // The library document has one writer: a second launch hands over to the first and ends.
     sw::app::SingleInstance instance(QDir(options.folders.archive).filePath(QStringLiteral("library.lock")));

@@ -13,6 +13,7 @@ TestHooks TestHooks::fromEnvironment()
         hooks.apiBase = Url::parse(base);
     hooks.stateFile = qEnvironmentVariable("STASHWELL_TEST_STATE");
     hooks.stateListsSaves = qEnvironmentVariable("STASHWELL_TEST_STATE_SAVES") != QStringLiteral("0");
+    hooks.frameLog = qEnvironmentVariable("STASHWELL_TEST_FRAMES");
     return hooks;
 }
 

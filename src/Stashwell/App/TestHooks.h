@@ -10,6 +10,7 @@
 //   STASHWELL_TEST_STATE_SAVES "0": that file leaves out the saves shown, whose listing grows with
 //                             the library, and is written only when missing (a benchmark that
 //                             times the window on a large library asks for it by removing it)
+//   STASHWELL_TEST_FRAMES     a file that FrameLog appends each frame to, with the input it follows
 
 #include "Capture/Url.h"
 
@@ -23,6 +24,7 @@ struct TestHooks {
     std::optional<Url> apiBase;
     QString stateFile;
     bool stateListsSaves = true;
+    QString frameLog;
 
     static TestHooks fromEnvironment();
 };
