@@ -26,9 +26,10 @@
 //   realx_<input>_count_<...>                  the inputs measured on screen
 //   realx_<input>_arrival_<...>                the median time from the input sent to the program
 //                                              having it, ms (the program's frame log)
-//   realx_<input>_in_program_<...>             and from there to its frame handed to the X server:
-//                                              what is left of the figure is the server's, showing it
-//   realx_reference_<input>_arrival_<...>      the same of the reference (_in_program_ likewise)
+//   realx_<input>_in_program_<...>             and from there to its frame handed to the X server
+//   realx_<input>_on_display_<...>             and from there to the pixels seen (each sample split
+//                                              in three, each part's median apart)
+//   realx_reference_<input>_arrival_<...>      the same of the reference (_in_program_, _on_display_)
 //
 // Run by run-benchmarks (the realx suite) through scripts/with-xvfb on a screen wide enough for both
 // windows side by side. By hand: scripts/with-xvfb build/bench/realx-benchmarks [--quick].
@@ -295,9 +296,11 @@ struct Samples {
     // hand its frame to the display (its frame log).
     std::vector<double> arrival;
     std::vector<double> inProgram;
+    std::vector<double> onDisplay;   // the rest, until it showed
     // And the reference's, likewise.
     std::vector<double> referenceArrival;
     std::vector<double> referenceInProgram;
+    std::vector<double> referenceOnDisplay;
 };
 
 // A frame log (FrameLog's) read as it grows: the frames logged since the last read, whole lines
@@ -391,9 +394,10 @@ public:
                 const int i = sent;
                 if (const auto ms = m_x.latency(where(), excluded(), [&] { program(i); })) {
                     samples.program.push_back(*ms);
-                    if (const screen::FrameShare share = screen::shareOf(m_x.sentMs(), m_frames.next()); share.inProgram >= 0) {
+                    if (const screen::FrameShare share = screen::shareOf(m_x.sentMs(), *ms, m_frames.next()); share.inProgram >= 0) {
                         samples.arrival.push_back(share.arrival);
                         samples.inProgram.push_back(share.inProgram);
+                        samples.onDisplay.push_back(share.onDisplay);
                     }
                 }
             }
@@ -409,9 +413,11 @@ public:
                 const int i = referenced;
                 if (const auto ms = m_x.latency(referenceArea, {}, [&] { toReference(referenceArea, i); })) {
                     samples.reference.push_back(*ms);
-                    if (const screen::FrameShare share = screen::shareOf(m_x.sentMs(), m_referenceFrames.next()); share.inProgram >= 0) {
+                    if (const screen::FrameShare share = screen::shareOf(m_x.sentMs(), *ms, m_referenceFrames.next());
+                        share.inProgram >= 0) {
                         samples.referenceArrival.push_back(share.arrival);
                         samples.referenceInProgram.push_back(share.inProgram);
+                        samples.referenceOnDisplay.push_back(share.onDisplay);
                     }
                 }
             }
@@ -937,9 +943,12 @@ void report(const Results &results, const QString &suffix)
         // the frame handed over, and the rest (the display's).
         line(QStringLiteral("realx_%1_arrival_%2").arg(name, suffix), screen::figuresOf(samples.arrival).median, "ms");
         line(QStringLiteral("realx_%1_in_program_%2").arg(name, suffix), screen::figuresOf(samples.inProgram).median, "ms");
+        line(QStringLiteral("realx_%1_on_display_%2").arg(name, suffix), screen::figuresOf(samples.onDisplay).median, "ms");
         line(QStringLiteral("realx_reference_%1_arrival_%2").arg(name, suffix), screen::figuresOf(samples.referenceArrival).median, "ms");
         line(QStringLiteral("realx_reference_%1_in_program_%2").arg(name, suffix),
              screen::figuresOf(samples.referenceInProgram).median, "ms");
+        line(QStringLiteral("realx_reference_%1_on_display_%2").arg(name, suffix),
+             screen::figuresOf(samples.referenceOnDisplay).median, "ms");
     }
 }
 

@@ -75,13 +75,13 @@ std::vector<LoggedFrame> parseFrames(const QByteArray &text)
     return frames;
 }
 
-FrameShare shareOf(double sentMs, const std::vector<LoggedFrame> &frames)
+FrameShare shareOf(double sentMs, double seenMs, const std::vector<LoggedFrame> &frames)
 {
     // The first frame that follows an input the program had after the send (a frame of its own
     // before, a caret's say, follows none, or one sent earlier).
     for (const LoggedFrame &frame : frames) {
         if (frame.input >= sentMs)
-            return FrameShare{frame.input - sentMs, frame.end - frame.input};
+            return FrameShare{frame.input - sentMs, frame.end - frame.input, sentMs + seenMs - frame.end};
     }
     return {};
 }

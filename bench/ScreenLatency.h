@@ -55,13 +55,15 @@ struct LoggedFrame {
 // is left out.
 std::vector<LoggedFrame> parseFrames(const QByteArray &text);
 
-// Where the time of an input sent at `sentMs` (monotonic clock) went, by the frames logged: how long
-// it took to reach the program, and how long the program then took to hand its first frame to the
-// display (the rest, until it showed, is the display's). -1 each when no frame followed it.
+// Where the time of an input sent at `sentMs` (monotonic clock) and seen on screen `seenMs` later
+// went, by the frames logged: how long it took to reach the program, how long the program then took
+// to hand its first frame to the display, and the rest, until it showed (the display's). -1 each
+// when no frame followed it.
 struct FrameShare {
     double arrival = -1;
     double inProgram = -1;
+    double onDisplay = -1;
 };
-FrameShare shareOf(double sentMs, const std::vector<LoggedFrame> &frames);
+FrameShare shareOf(double sentMs, double seenMs, const std::vector<LoggedFrame> &frames);
 
 }  // namespace sw::bench::screen

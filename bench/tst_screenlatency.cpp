@@ -113,8 +113,9 @@ private slots:
             QCOMPARE(comparison.medianRatio, median / referenceMedian);
     }
 
-    // A program's frame log as the benchmark reads it: which frame an input sent at 100 ms led to,
-    // how long it took to come in and how long the program then took. -1: no frame followed it.
+    // A program's frame log as the benchmark reads it: which frame an input sent at 100 ms and seen
+    // 6 ms later led to, how long it took to come in, how long the program then took, and the
+    // display the rest. -1: no frame followed it.
     void frameShare_data()
     {
         QTest::addColumn<QByteArray>("log");
@@ -137,9 +138,10 @@ private slots:
         QFETCH(QByteArray, log);
         QFETCH(double, arrival);
         QFETCH(double, inProgram);
-        const FrameShare share = shareOf(100.0, parseFrames(log));
+        const FrameShare share = shareOf(100.0, 6.0, parseFrames(log));
         QCOMPARE(share.arrival, arrival);
         QCOMPARE(share.inProgram, inProgram);
+        QCOMPARE(share.onDisplay, arrival < 0 ? -1.0 : 6.0 - arrival - inProgram);
     }
 };
 
