@@ -789,8 +789,27 @@ QRegion ShelfSurface::canvasBetween(const QRect &exposed, double offset, const s
     return between;
 }
 
+namespace {
+
+// Whether a frame's copies are shared among threads. On an X server the frame is taken by the
+// server's process, which wants a processor as soon as the frame is handed over, as do the other
+// programs on screen: there the threads woken for the copies compete with it, and on Xvfb at
+// 100,000 saves the inputs reached the screen sooner painted on this thread alone (the inspector
+// opened and closed at 1.10 x the bare window's median instead of 1.30, the grid/list switch at
+// 0.97 instead of 1.07, a search keystroke at 1.52 instead of 1.58). Elsewhere (offscreen,
+// Wayland) the frame stays in the program's memory until it is composed, and the threads share it.
+bool sharesCopies()
+{
+    static const bool shares = QGuiApplication::platformName() != QLatin1String("xcb");
+    return shares;
+}
+
+}  // namespace
+
 bool ShelfSurface::paintListed(QPainter &painter, const QRegion &region, double offset, const detail::ShelfPaint &paint)
 {
+    if (!sharesCopies())
+        return false;
     // Into an image (the window's buffer), at a whole pixel ratio: each band is then painted
     // through an image of its own over the same rows, as this painter would have painted them.
     QPaintEngine *engine = painter.paintEngine();
