@@ -8,7 +8,9 @@
 // One line a frame, written once the frame is handed over (nothing is written between an input and
 // its frame): "<input> <start> <end>", milliseconds on the system's monotonic clock (the one every
 // process shares): the first input since the last frame (-1 when none came), and when the frame
-// began and ended painting. A frame is a window's update request that painted something.
+// began and ended painting. A frame is a window's update request that painted something. Its end
+// is when the request's delivery returned, just after the hand-over: it counts a wait for the
+// processor there, when the X server woken by the frame took this thread's.
 
 #include <QFile>
 #include <QObject>
