@@ -791,6 +791,13 @@ QRegion ShelfSurface::canvasBetween(const QRect &exposed, double offset, const s
 
 namespace {
 
+// The frames go to an X server (Qt's X11 backing store), which the two choices below depend on.
+bool onAnXServer()
+{
+    static const bool x11 = QGuiApplication::platformName() == QLatin1String("xcb");
+    return x11;
+}
+
 // Whether a frame's copies are shared among threads. On an X server the frame is taken by the
 // server's process, which wants a processor as soon as the frame is handed over, as do the other
 // programs on screen: there the threads woken for the copies compete with it, and on Xvfb at
@@ -798,11 +805,7 @@ namespace {
 // opened and closed at 1.10 x the bare window's median instead of 1.30, the grid/list switch at
 // 0.97 instead of 1.07, a search keystroke at 1.52 instead of 1.58). Elsewhere (offscreen,
 // Wayland) the frame stays in the program's memory until it is composed, and the threads share it.
-bool sharesCopies()
-{
-    static const bool shares = QGuiApplication::platformName() != QLatin1String("xcb");
-    return shares;
-}
+bool sharesCopies() { return !onAnXServer(); }
 
 }  // namespace
 
@@ -880,11 +883,7 @@ namespace {
 // 100,000 saves, wheel steps of each kind taken in turn reached the screen sooner painted whole
 // (4.2 against 4.6 ms median, 8.0 against 10.6 ms at the slowest). The other backing stores
 // (offscreen, Wayland) move the pixels in the program's own memory, which is cheaper than painting.
-bool scrollsMovePixels()
-{
-    static const bool moves = QGuiApplication::platformName() != QLatin1String("xcb");
-    return moves;
-}
+bool scrollsMovePixels() { return !onAnXServer(); }
 
 }  // namespace
 

@@ -13,19 +13,14 @@
 using namespace sw::app;
 
 namespace {
-
-class Painted : public QWidget {
-public:
+struct Painted : QWidget {
     int paints = 0;
-
-protected:
     void paintEvent(QPaintEvent *) override
     {
         QPainter(this).fillRect(rect(), Qt::white);
         ++paints;
     }
 };
-
 }  // namespace
 
 class TestFrameLog : public QObject {
@@ -33,8 +28,8 @@ class TestFrameLog : public QObject {
 private slots:
     void aLineAFramePainted_data()
     {
-        QTest::addColumn<int>("keys");        // pressed before the repaint
-        QTest::addColumn<bool>("repaint");    // whether anything is to be painted again
+        QTest::addColumn<int>("keys");       // pressed before the repaint
+        QTest::addColumn<bool>("repaint");   // whether anything is to be painted again
         QTest::addColumn<int>("lines");
         QTest::newRow("a key, then its frame") << 1 << true << 1;
         QTest::newRow("two keys, one frame") << 2 << true << 1;
@@ -55,8 +50,7 @@ private slots:
         QTest::qWait(20);
         const int paintsBefore = window.paints;
 
-        const QString path = folder.filePath(QStringLiteral("frames.log"));
-        FrameLog log(path);
+        FrameLog log(folder.filePath(QStringLiteral("frames.log")));
         qApp->installEventFilter(&log);
         const double before = FrameLog::nowMs();
         for (int i = 0; i < keys; ++i) {
@@ -72,7 +66,7 @@ private slots:
         QCOMPARE(log.frames(), lines);
         QCOMPARE(window.paints - paintsBefore, lines);
 
-        QFile file(path);
+        QFile file(folder.filePath(QStringLiteral("frames.log")));
         QVERIFY(file.open(QIODevice::ReadOnly));
         const QList<QByteArray> written = file.readAll().split('\n');
         QCOMPARE(written.size(), lines + 1);   // and nothing after the last line's end
@@ -80,18 +74,12 @@ private slots:
             return;
         const QList<QByteArray> fields = written.first().split(' ');
         QCOMPARE(fields.size(), 3);
-        const double input = fields[0].toDouble();
-        const double start = fields[1].toDouble();
-        const double end = fields[2].toDouble();
-        if (keys == 0) {
+        const double input = fields[0].toDouble(), start = fields[1].toDouble(), end = fields[2].toDouble();
+        if (keys == 0)
             QCOMPARE(input, -1.0);
-        } else {
-            // The first key's time, not the last's: the frame answers the first.
-            QVERIFY(input >= before);
-            QVERIFY(start - input >= 2.0 * keys);
-        }
-        QVERIFY(start >= before);
-        QVERIFY(end >= start);
+        else   // the first key's time, not the last's: the frame answers the first
+            QVERIFY(input >= before && start - input >= 2.0 * keys);
+        QVERIFY(start >= before && end >= start);
     }
 };
 
