@@ -6,6 +6,10 @@
 
 #include <unistd.h>
 
+#if defined(__linux__)
+#include <sys/prctl.h>
+#endif
+
 namespace sw::LargePages {
 
 namespace {
@@ -81,6 +85,17 @@ void startOnLargePages(char **argv)
         unsetenv(kVariable.data());
 #else
     (void)argv;
+#endif
+}
+
+bool smallPagesFromNowOn()
+{
+#if defined(__linux__) && defined(PR_SET_THP_DISABLE)
+    // Stronger than the allocator's own asking: it goes on asking for large pages (madvise) for
+    // every stretch it takes, and the system now says no to all of them.
+    return prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0;
+#else
+    return false;
 #endif
 }
 

@@ -30,4 +30,15 @@ std::optional<std::string> tunablesFor(std::optional<std::string_view> current, 
 // main(), before any thread or window exists.
 void startOnLargePages(char **argv);
 
+// Past the start, new memory comes in small pages; what is on large pages stays there. The large
+// pages pay for the start, where the library document is read into hundreds of megabytes at
+// once. Afterwards memory grows a little at a time (a search's list, a card's picture) on the
+// thread that shows them, and a new large page holds that thread until all of its 2 MiB are
+// cleared, however little of it the list fills. Where the host of a virtual machine hands its
+// memory over only when first touched, a large page is most often memory it never handed over:
+// measured on one, 5.4 ms a page, against 0.75 ms for 2 MiB of the small pages the system
+// keeps at hand; a letter typed into the search at 100,000 saves took 18-21 ms instead of 6-8.
+// Whether it took effect (not on systems without the setting).
+bool smallPagesFromNowOn();
+
 }  // namespace sw::LargePages

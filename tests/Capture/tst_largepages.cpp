@@ -7,6 +7,8 @@
 #include <QProcess>
 #include <QTest>
 
+#include <sys/prctl.h>
+
 using namespace sw;
 using Offer = LargePages::Offer;
 
@@ -113,6 +115,24 @@ private slots:
         const QString before = tunables.isNull() ? QStringLiteral("(unset)") : QString::fromLatin1(tunables);
         QCOMPARE(lines.at(2), expected ? QString::fromStdString(*expected) : before);
         QCOMPARE(lines.mid(3), (QStringList{QStringLiteral("--first"), QStringLiteral("a b")}));
+    }
+
+    void pastTheStartNewMemoryComesInSmallPages()
+    {
+        // The system's word on this process, as it tells it: 1 while it may have large pages.
+        const auto enabled = [] {
+            QFile status(QStringLiteral("/proc/self/status"));
+            const QByteArray text = status.open(QIODevice::ReadOnly) ? status.readAll() : QByteArray();
+            const qsizetype at = text.indexOf("THP_enabled:");
+            return at < 0 ? QByteArray() : text.mid(at + 12, text.indexOf('\n', at) - at - 12).trimmed();
+        };
+        if (enabled().isEmpty())
+            QSKIP("this system does not tell whether a process may have large pages");
+        QCOMPARE(enabled(), QByteArray("1"));
+        QVERIFY(LargePages::smallPagesFromNowOn());
+        QCOMPARE(enabled(), QByteArray("0"));
+        // This process may have large pages again, for the tests after this one.
+        prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
     }
 };
 
