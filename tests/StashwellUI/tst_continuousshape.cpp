@@ -32,6 +32,8 @@ private slots:
     void shadowLeftOutWhereCovered();
     void shadowIsTheMeanOfEachWindow_data();
     void shadowIsTheMeanOfEachWindow();
+    void shadowDrawsItsCoverageAtItsOpacity_data();
+    void shadowDrawsItsCoverageAtItsOpacity();
 };
 
 namespace {
@@ -363,6 +365,58 @@ void TestContinuousShape::shadowLeftOutWhereCovered()
     const QPoint middle = (covered.center() * ratio).toPoint();
     if (QRect(QPoint(), whole.size()).contains(middle) && whole.pixel(middle) != qRgb(240, 236, 230))
         QCOMPARE(QColor(around.pixel(middle)), QColor(240, 236, 230));
+}
+
+void TestContinuousShape::shadowDrawsItsCoverageAtItsOpacity_data()
+{
+    QTest::addColumn<qreal>("ratio");
+    QTest::addColumn<double>("opacity");
+    QTest::addColumn<double>("painterOpacity");
+    QTest::newRow("faint") << qreal(1) << 0.12 << 1.0;
+    QTest::newRow("strong, scale 1.5") << qreal(1.5) << 0.6 << 1.0;
+    QTest::newRow("in a fading painter, scale 2") << qreal(2) << 0.3 << 0.5;
+    QTest::newRow("more than opaque") << qreal(1) << 1.7 << 1.0;
+}
+
+// The shadow is its coverage drawn in black at its opacity (and the painter's), to within two levels:
+// the painter takes an opacity in 256ths.
+void TestContinuousShape::shadowDrawsItsCoverageAtItsOpacity()
+{
+    QFETCH(qreal, ratio);
+    QFETCH(double, opacity);
+    QFETCH(double, painterOpacity);
+    const QRectF card(30, 20, 160, 90);
+    const double blur = 14;
+    const auto ground = [&] {
+        QImage image(QSize(240, 160) * ratio, QImage::Format_RGB32);
+        image.setDevicePixelRatio(ratio);
+        image.fill(QColor(240, 236, 230));
+        return image;
+    };
+    QImage painted = ground();
+    {
+        QPainter painter(&painted);
+        painter.setOpacity(painterOpacity);
+        CardShadow::paint(painter, card, 12, blur, QPointF(0, 4), opacity);
+    }
+    QImage expected = ground();
+    {
+        QPainter painter(&expected);
+        painter.setOpacity(painterOpacity * std::min(opacity, 1.0));
+        painter.setPen(Qt::black);
+        const double margin = CardShadow::reach(blur);
+        painter.drawImage(card.topLeft() + QPointF(-margin, 4 - margin), CardShadow::image(card.size(), 12, blur, ratio));
+    }
+    int most = 0;
+    for (int y = 0; y < painted.height(); ++y)
+        for (int x = 0; x < painted.width(); ++x) {
+            const QRgb a = painted.pixel(x, y);
+            const QRgb b = expected.pixel(x, y);
+            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+        }
+    QVERIFY2(most <= 2, qPrintable(QStringLiteral("a pixel differs by %1 levels").arg(most)));
+    // And it was drawn at all.
+    QVERIFY(painted.pixel((card.center() * ratio).toPoint()) != ground().pixel((card.center() * ratio).toPoint()));
 }
 
 QTEST_MAIN(TestContinuousShape)

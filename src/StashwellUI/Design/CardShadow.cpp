@@ -128,18 +128,46 @@ QImage image(const QSizeF &size, double radius, double blur, qreal devicePixelRa
     return shadow;
 }
 
+namespace {
+
+// The shadow as it is drawn: black, its coverage times `opacity`, premultiplied. Drawn as it is, it
+// takes the raster engine's quick blend of such images; the coverage drawn in the pen's colour
+// through the painter's opacity went through its general road a pixel at a time, eight times as
+// long (0.25 ms against 0.03 for the latest save's, which every frame of the home repaints).
+QImage tinted(const QSizeF &size, double radius, double blur, qreal ratio, double opacity)
+{
+    // Kept by bytes: a wide card's shadow is a megabyte, and a window resized makes one a width.
+    static QCache<QString, QImage> cache(8 << 10);   // KiB
+    const QString key = QStringLiteral("%1x%2r%3b%4d%5o%6")
+                            .arg(size.width()).arg(size.height()).arg(radius).arg(blur).arg(ratio).arg(opacity);
+    if (const QImage *kept = cache.object(key))
+        return *kept;
+    const QImage coverage = image(size, radius, blur, ratio);
+    if (coverage.isNull())
+        return QImage();
+    QImage shadow(coverage.size(), QImage::Format_ARGB32_Premultiplied);
+    for (int y = 0; y < coverage.height(); ++y) {
+        const uchar *from = coverage.constScanLine(y);
+        auto *to = reinterpret_cast<QRgb *>(shadow.scanLine(y));
+        for (int x = 0; x < coverage.width(); ++x)
+            to[x] = QRgb(std::lround(from[x] * opacity)) << 24;
+    }
+    shadow.setDevicePixelRatio(ratio);
+    cache.insert(key, new QImage(shadow), std::max<qsizetype>(1, shadow.sizeInBytes() >> 10));
+    return shadow;
+}
+
+}  // namespace
+
 void paint(QPainter &painter, const QRectF &card, double radius, double blur, const QPointF &offset, double opacity,
            const QRectF &covered)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const QImage shadow = image(card.size(), radius, blur, ratio);
+    const QImage shadow = tinted(card.size(), radius, blur, ratio, std::clamp(opacity, 0.0, 1.0));
     if (shadow.isNull())
         return;
     const double margin = reach(blur);
     painter.save();
-    painter.setOpacity(painter.opacity() * opacity);
-    // An alpha image is drawn in the pen's colour.
-    painter.setPen(Qt::black);
     const QPointF at = card.topLeft() + offset - QPointF(margin, margin);
     // The covered area in the image's pixels, shrunk to the whole pixels it covers.
     const QRectF hole = covered.isEmpty() ? QRectF() : QRectF((covered.topLeft() - at) * ratio, covered.size() * ratio);
