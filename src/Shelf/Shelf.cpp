@@ -581,11 +581,12 @@ QList<ShelfItem> Shelf::itemsAt(const std::vector<qsizetype> &positions) const
     const std::size_t threads = threadsFor(n);
     inParts(n, threads, [&](std::size_t, std::size_t begin, std::size_t end) {
         const ShelfItem::Holder context = threads > 1 ? ShelfItem::hold(m_context) : m_hold;
+        ShelfItem::Hold *const held = ShelfItem::heldBy(context, qsizetype(end - begin));
         SaveCursor cursor(m_library.saves);
         for (std::size_t i = begin; i < end; ++i) {
             const qsizetype at = positions[i];
             const Kind kind(Kind::Value((marks[std::size_t(at)] & kKindMark) >> kKindShift));
-            new (out + i) ShelfItem(&cursor.at(at), m_quality, context, cursor.keyAt(at), kind);
+            new (out + i) ShelfItem(&cursor.at(at), m_quality, held, cursor.keyAt(at), kind, QAdoptSharedDataTag{});
         }
     });
     made.size = qsizetype(n);

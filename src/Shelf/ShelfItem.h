@@ -160,6 +160,17 @@ private:
     // worked out when they are read: a view draws only the few items on screen.
     ShelfItem(const Save *stored, Quality quality, Holder hold, std::uint64_t key, Kind kind)
         : m_save(stored), m_hold(std::move(hold)), m_idKey(foldedKey(key)), m_quality(quality), m_kind(kind) {}
+    // The same, taking one of the holds on `held` that heldBy() counted: a long list's items, made
+    // one after the other, would otherwise each change the hold's count, an atomic change that
+    // took half the time of making a list of a hundred thousand.
+    ShelfItem(const Save *stored, Quality quality, Hold *held, std::uint64_t key, Kind kind, QAdoptSharedDataTag)
+        : m_save(stored), m_hold(held, QAdoptSharedDataTag{}), m_idKey(foldedKey(key)), m_quality(quality), m_kind(kind) {}
+    // Counts `items` more holds on `hold` at once, for as many items to take, and gives it.
+    static Hold *heldBy(const Holder &hold, qsizetype items)
+    {
+        hold->ref.fetchAndAddRelaxed(int(items));
+        return hold.data();
+    }
     // An item of any save, which it keeps a copy of in a hold of its own.
     static ShelfItem owning(Save save, Quality quality, std::shared_ptr<const Context> context);
 

@@ -252,6 +252,14 @@ void ShelfSurface::setBlocks(QList<Block> blocks)
         if (b < qsizetype(oldStates.size()))
             state.built = std::move(oldStates[std::size_t(b)].built);
     }
+    // The painters of blocks that are gone or became widgets wait aside, for their saves to show again.
+    for (qsizetype b = 0; b < qsizetype(oldStates.size()); ++b) {
+        if (b < m_blocks.size() && std::holds_alternative<ShelfCollection>(m_blocks.at(b)))
+            continue;
+        QHash<Save::ID, Built> &gone = oldStates[std::size_t(b)].built;
+        for (auto it = gone.begin(); it != gone.end(); ++it)
+            m_spare.put(it.key(), std::move(it.value()));
+    }
     // The collections of blocks that are gone or became widgets are laid aside too: the home's
     // lists come back after a search.
     for (qsizetype b = 0; b < old.size() && b < oldGeometry.blockCount(); ++b) {
@@ -436,7 +444,17 @@ void ShelfSurface::placeWidgets()
 
 ShelfSurface::Built &ShelfSurface::ensureBuilt(qsizetype block, qsizetype index)
 {
-    return detail::ensurePainter(m_states[std::size_t(block)], std::get<ShelfCollection>(m_blocks.at(block)), index, m_paging);
+    BlockState &state = m_states[std::size_t(block)];
+    const ShelfCollection &c = std::get<ShelfCollection>(m_blocks.at(block));
+    if (m_spare.size() > 0) {
+        const Save::ID &id = c.items.at(index).save().id();
+        if (!state.built.contains(id)) {
+            if (std::optional<Built> spare = m_spare.take(id))
+                // Of no block's generation (they start at 1): checked against this one below.
+                state.built.insert(id, std::move(*spare)).value().generation = 0;
+        }
+    }
+    return detail::ensurePainter(state, c, index, m_paging);
 }
 
 void ShelfSurface::updateBuiltRange(Reach reach)
@@ -472,7 +490,8 @@ void ShelfSurface::keepBuilt(Reach reach)
         } else if (built.row) {
             want(built.row->pictureKey(built.rowState));
         }
-        kept[std::size_t(block)].insert(id, built);
+        // Moved: the block's own hash is let go below, but for the painters it kept.
+        kept[std::size_t(block)].insert(id, std::move(built));
     };
     // The items on screen first, so that their pictures load first.
     for (const ShelfGeometry::Visible &v : shown) {
@@ -502,8 +521,13 @@ void ShelfSurface::keepBuilt(Reach reach)
                                                         && !kept[std::size_t(pointer.block)].contains(pointer.id))
             kept[std::size_t(pointer.block)].insert(pointer.id, *it);
     }
-    for (std::size_t b = 0; b < m_states.size(); ++b)
+    for (std::size_t b = 0; b < m_states.size(); ++b) {
+        for (auto it = m_states[b].built.begin(); it != m_states[b].built.end(); ++it) {
+            if (!kept[b].contains(it.key()))
+                m_spare.put(it.key(), std::move(it.value()));
+        }
         m_states[b].built = std::move(kept[b]);
+    }
     m_pictures->want(wanted);
 }
 

@@ -282,6 +282,9 @@ private:
     // back to (a search erased, the home after a search, the inspector closed).
     std::vector<detail::LaidAside> m_aside;
     static constexpr std::size_t kLaidAsideKept = 4;
+    // Painters let go of lately: a few screens' worth of several lists.
+    static constexpr qsizetype kSparePainters = 512;
+    detail::SparePainters m_spare{kSparePainters};
     ShelfGeometry m_geometry;
     double m_coveredTop = 0;
     QPointer<DotGrid> m_backdrop;

@@ -66,4 +66,30 @@ std::optional<qsizetype> placeOf(const ShelfCollection *c, const Save::ID &id, q
     return std::nullopt;
 }
 
+void SparePainters::put(const Save::ID &id, ShelfPainter painter)
+{
+    m_older.remove(id);
+    m_newer.insert(id, std::move(painter));
+    if (m_newer.size() >= m_half)
+        m_older = std::exchange(m_newer, {});
+}
+
+std::optional<ShelfPainter> SparePainters::take(const Save::ID &id)
+{
+    for (QHash<Save::ID, ShelfPainter> *kept : {&m_newer, &m_older}) {
+        if (auto it = kept->find(id); it != kept->end()) {
+            ShelfPainter painter = std::move(*it);
+            kept->erase(it);
+            painter.cardState = {};
+            painter.rowState = {};
+            if (painter.card)
+                painter.card->track(painter.cardState);
+            if (painter.row)
+                painter.row->track(painter.rowState);
+            return painter;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace sw::detail

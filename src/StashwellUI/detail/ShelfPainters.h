@@ -8,6 +8,8 @@
 
 #include <QHash>
 
+#include <algorithm>
+
 #include <optional>
 #include <vector>
 
@@ -67,6 +69,26 @@ bool standsAt(const ShelfCollection *c, const Save::ID &id, qsizetype index);
 // Where the save stands in the collection now: at `hint` when it still does, else wherever the
 // collection has it; none when it no longer shows it.
 std::optional<qsizetype> placeOf(const ShelfCollection *c, const Save::ID &id, qsizetype hint);
+
+// Painters let go of lately (their saves scrolled far off, or their list replaced by another), kept
+// for a while by save: the list a search returns to, or the home after a search is cleared, shows
+// many of the saves it showed a moment ago, and each painter made anew lays its texts out again.
+// The latest `capacity` or so are kept, in two halves: once the newer half is full it becomes the
+// older, and the older one goes.
+class SparePainters {
+public:
+    explicit SparePainters(qsizetype capacity) : m_half(std::max<qsizetype>(1, capacity / 2)) {}
+    void put(const Save::ID &id, ShelfPainter painter);
+    // The painter kept for the save, taken out, with the view state of a painter made anew (the
+    // pointer was over it in another place, maybe); none when none is kept.
+    std::optional<ShelfPainter> take(const Save::ID &id);
+    qsizetype size() const { return m_newer.size() + m_older.size(); }
+
+private:
+    qsizetype m_half;
+    QHash<Save::ID, ShelfPainter> m_newer;
+    QHash<Save::ID, ShelfPainter> m_older;
+};
 
 }  // namespace detail
 }  // namespace sw

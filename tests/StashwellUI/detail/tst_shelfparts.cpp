@@ -63,6 +63,8 @@ private slots:
     void painterMadeAnewOnlyWhenItsLookChanged_data();
     void painterMadeAnewOnlyWhenItsLookChanged();
     void keptPainterCheckedAgainInANewGeneration();
+    void sparePaintersKeepTheLatest_data();
+    void sparePaintersKeepTheLatest();
     void paintingAheadNearestFirstUntilTimeIsUp_data();
     void paintingAheadNearestFirstUntilTimeIsUp();
     void paintingAheadWaitsItsTurn_data();
@@ -244,6 +246,46 @@ void TestShelfParts::keptPainterCheckedAgainInANewGeneration()
     // Another save gets a painter of its own.
     detail::ensurePainter(state, second, 1, nullptr);
     QCOMPARE(state.built.size(), 2);
+}
+
+void TestShelfParts::sparePaintersKeepTheLatest_data()
+{
+    QTest::addColumn<int>("put");          // painters put, of saves 1, 2, ... in turn
+    QTest::addColumn<QList<int>>("taken"); // saves asked for, in turn
+    QTest::addColumn<QList<int>>("found"); // those that were kept
+    QTest::newRow("none") << 0 << QList<int>{1} << QList<int>{};
+    QTest::newRow("a few") << 3 << QList<int>{2, 1, 3, 4} << QList<int>{2, 1, 3};
+    QTest::newRow("taken once") << 3 << QList<int>{2, 2} << QList<int>{2};
+    // Of a capacity of four, halves of two: the half being filled and the last full one stay.
+    QTest::newRow("past the capacity") << 7 << QList<int>{1, 2, 3, 4, 5, 6, 7} << QList<int>{5, 6, 7};
+}
+
+// Painters let go of wait by save, the latest kept; one taken back has the view state of a new one.
+void TestShelfParts::sparePaintersKeepTheLatest()
+{
+    QFETCH(int, put);
+    QFETCH(QList<int>, taken);
+    QFETCH(QList<int>, found);
+    detail::SparePainters spare(4);
+    const ShelfCollection c = collectionOf({1, 2, 3, 4, 5, 6, 7});
+    for (int n = 1; n <= put; ++n) {
+        detail::ShelfPainter painter;
+        detail::refreshPainter(painter, c, n - 1, nullptr);
+        painter.cardState.hovered = true;
+        painter.cardState.thumbnail.page = 1;
+        spare.put(saveID(n), std::move(painter));
+    }
+    QVERIFY(spare.size() <= 4);
+    QList<int> got;
+    for (const int n : taken) {
+        if (std::optional<detail::ShelfPainter> painter = spare.take(saveID(n))) {
+            got.append(n);
+            QCOMPARE(painter->card->item().save().id(), saveID(n));
+            QVERIFY(!painter->cardState.hovered);
+            QCOMPARE(painter->cardState.thumbnail.page, 0);
+        }
+    }
+    QCOMPARE(got, found);
 }
 
 void TestShelfParts::paintingAheadNearestFirstUntilTimeIsUp_data()
