@@ -353,6 +353,8 @@ private:
         if (m_facts.collectionsRead)
             m_facts.collections[i] = placeOf(save.collection());
         m_facts.entries[i] = save.searchEntry();
+        if (m_facts.entries[i] == 0)
+            m_facts.entriesKnown = false;
     }
 
     const Shelf &m_shelf;
@@ -391,6 +393,8 @@ Shelf::Facts &Shelf::facts(FactsFor asked) const
         facts.collectionsRead = previous && previous->collectionsRead;
         if (previous)
             facts.collectionIds = previous->collectionIds;
+        // The saves read anew below may not have theirs.
+        facts.entriesKnown = previous && previous->entriesKnown;
         FactReader reader(*this, facts);
         const auto read = [&reader](qsizetype at, const Save &save) { reader.read(at, save); };
         if (previous && previous->saves.size() == n) {
@@ -692,6 +696,10 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
 
 void Shelf::readEntries(Facts &facts, const std::vector<qsizetype> &positions) const
 {
+    // Once every save's is known (after the words are prepared) a search makes no pass to find
+    // the few that are not.
+    if (facts.entriesKnown)
+        return;
     const std::size_t unknown = std::size_t(
         std::count_if(positions.begin(), positions.end(), [&](qsizetype at) { return facts.entries[std::size_t(at)] == 0; }));
     if (unknown == 0)
@@ -718,6 +726,8 @@ void Shelf::prepareSearch() const
     std::vector<qsizetype> all(facts.entries.size());
     std::iota(all.begin(), all.end(), qsizetype(0));
     readEntries(facts, all);
+    // A save whose words were not prepared has none still; it is indexed when a search reads it.
+    facts.entriesKnown = std::find(facts.entries.begin(), facts.entries.end(), 0u) == facts.entries.end();
 }
 
 qsizetype Shelf::count(const Filter &filter) const

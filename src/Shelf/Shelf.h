@@ -118,6 +118,7 @@ private:
         std::vector<std::uint32_t> collections;  // once read, 0: filed nowhere, else 1 + a place in collectionIds
         QList<Collection::ID> collectionIds;
         std::vector<std::uint32_t> entries;      // 0: not known to be indexed
+        bool entriesKnown = false;               // none is 0: a search need not look for any
         bool copiesRead = false;                 // the bits of the local copies are in
         bool authorsRead = false;                // the authors are
         bool collectionsRead = false;            // the collections are

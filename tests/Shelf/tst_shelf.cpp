@@ -428,6 +428,7 @@ void TestShelf::longLibrarySearchedOnceItsWordsAreIndexed_data()
     QTest::newRow("by the first search") << 0;
     QTest::newRow("prepared ahead") << 1;
     QTest::newRow("prepared by the shelf followed") << 2;
+    QTest::newRow("prepared by the shelf followed, a new save not yet") << 3;
 }
 
 void TestShelf::longLibrarySearchedOnceItsWordsAreIndexed()
@@ -457,11 +458,12 @@ void TestShelf::longLibrarySearchedOnceItsWordsAreIndexed()
     if (read > 0)
         first.prepareSearch();
     Shelf shelf = first;
-    if (read == 2) {
+    if (read >= 2) {
         // Another save comes in: the shelf that follows reads it alone.
         library.saves.insert(0, makeSave(kSaves + 1, post(xLink(QStringLiteral("u"), QStringLiteral("0")), {}, std::nullopt,
                                                           QStringLiteral("meadow new"))));
-        library.saves.first().indexSearchText(library.saves.first().foldedSearchText());
+        if (read == 2)
+            library.saves.first().indexSearchText(library.saves.first().foldedSearchText());
         shelf = Shelf(library, media(CopyTable()), std::nullopt, Date{kNow}, Quality::original);
         shelf.follow(first);
     }
