@@ -3,6 +3,7 @@
 #include "Library/SaveList.h"
 #include "Shelf/ListRooms.h"
 
+#include <QCoreApplication>
 #include <QThreadPool>
 
 #include <type_traits>
@@ -88,6 +89,29 @@ ListRooms<ShelfItem> &rooms()
     return *kept;
 }
 
+// The one thread lists are let go on, made with the first and kept, and run only on a processor
+// nothing else wants: woken by the main thread as a letter typed replaced a search's list, a
+// thread of the shared pool often took that thread's processor for the half millisecond its work
+// lasted, before the frame that showed the letter (the pool's threads also end after half a
+// minute idle, and making one anew cost as much). Never destroyed, as the rooms; the application
+// waits for it as it ends, as it does for the shared pool.
+QThreadPool &lettingGo();
+
+void finishLettingGo() { lettingGo().waitForDone(); }
+
+QThreadPool &lettingGo()
+{
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        made->setExpiryTimeout(-1);
+        made->setThreadPriority(QThread::IdlePriority);
+        qAddPostRoutine(finishLettingGo);
+        return made;
+    }();
+    return *pool;
+}
+
 }  // namespace
 
 void ShelfItem::letGoElsewhere(std::vector<QList<ShelfItem>> lists)
@@ -97,12 +121,14 @@ void ShelfItem::letGoElsewhere(std::vector<QList<ShelfItem>> lists)
     // The task holds the only reference: were the caller to keep one, the lists would end on its
     // thread whenever the task finished first.
     auto held = std::make_shared<std::vector<QList<ShelfItem>>>(std::move(lists));
-    QThreadPool::globalInstance()->start([held = std::move(held)]() mutable {
+    lettingGo().start([held = std::move(held)]() mutable {
         for (QList<ShelfItem> &list : *held)
             rooms().keep(std::move(list));
         held.reset();
     });
 }
+
+void ShelfItem::waitForLettingGo() { finishLettingGo(); }
 
 QArrayDataPointer<ShelfItem> ShelfItem::roomFor(qsizetype n) { return rooms().take(n); }
 

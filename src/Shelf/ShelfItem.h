@@ -119,6 +119,8 @@ public:
     // allow on any thread; a shelf's saves whose last holder an item was go with it, no one else
     // having them to read.
     static void letGoElsewhere(std::vector<QList<ShelfItem>> lists);
+    // Returns once every list handed to letGoElsewhere() is let go.
+    static void waitForLettingGo();
 
 private:
     friend class Shelf;

@@ -260,7 +260,7 @@ void TestShelf::aLongListMadeInTheRoomOfOneLetGoHoldsItsOwnSaves()
     std::vector<QList<ShelfItem>> gone;   // moved in: a list in braces would be copied
     gone.push_back(std::move(mine));
     ShelfItem::letGoElsewhere(std::move(gone));
-    QThreadPool::globalInstance()->waitForDone();
+    ShelfItem::waitForLettingGo();
 
     const QList<ShelfItem> found = shelf.items(Filter::all(), QStringLiteral("meadow"));
     QCOMPARE(found.constData(), room);
@@ -912,7 +912,7 @@ void TestShelf::listsLetGoElsewhere()
         QVERIFY(!kept.last().isDetached());
     }
     ShelfItem::letGoElsewhere(std::move(handed));
-    QThreadPool::globalInstance()->waitForDone();
+    ShelfItem::waitForLettingGo();
     for (int i = 0; i < lists; ++i) {
         QVERIFY(kept[i].isDetached());
         QCOMPARE(kept.at(i), sampleShelf().items(filters.at(i)));
