@@ -1,6 +1,8 @@
 #include "StashwellUI/Design/CardShadow.h"
 #include "StashwellUI/Design/ContinuousShape.h"
 
+#include "PaintTesting.h"
+
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
@@ -386,37 +388,30 @@ void TestContinuousShape::shadowDrawsItsCoverageAtItsOpacity()
     QFETCH(double, opacity);
     QFETCH(double, painterOpacity);
     const QRectF card(30, 20, 160, 90);
-    const double blur = 14;
-    const auto ground = [&] {
+    const auto painted = [&](bool asCoverage) {
         QImage image(QSize(240, 160) * ratio, QImage::Format_RGB32);
         image.setDevicePixelRatio(ratio);
         image.fill(QColor(240, 236, 230));
-        return image;
-    };
-    QImage painted = ground();
-    {
-        QPainter painter(&painted);
+        QPainter painter(&image);
         painter.setOpacity(painterOpacity);
-        CardShadow::paint(painter, card, 12, blur, QPointF(0, 4), opacity);
-    }
-    QImage expected = ground();
-    {
-        QPainter painter(&expected);
+        if (!asCoverage) {
+            CardShadow::paint(painter, card, 12, 14, QPointF(0, 4), opacity);
+            return image;
+        }
         painter.setOpacity(painterOpacity * std::min(opacity, 1.0));
         painter.setPen(Qt::black);
-        const double margin = CardShadow::reach(blur);
-        painter.drawImage(card.topLeft() + QPointF(-margin, 4 - margin), CardShadow::image(card.size(), 12, blur, ratio));
-    }
-    int most = 0;
-    for (int y = 0; y < painted.height(); ++y)
-        for (int x = 0; x < painted.width(); ++x) {
-            const QRgb a = painted.pixel(x, y);
-            const QRgb b = expected.pixel(x, y);
-            most = std::max({most, std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
-        }
-    QVERIFY2(most <= 2, qPrintable(QStringLiteral("a pixel differs by %1 levels").arg(most)));
+        painter.drawImage(card.topLeft() + QPointF(-CardShadow::reach(14), 4 - CardShadow::reach(14)),
+                          CardShadow::image(card.size(), 12, 14, ratio));
+        return image;
+    };
+    const QImage shadow = painted(false);
+    const QImage expected = painted(true);
+    for (int y = 0; y < shadow.height(); ++y)
+        for (int x = 0; x < shadow.width(); ++x)
+            if (!test::sameColour(shadow.pixelColor(x, y), expected.pixelColor(x, y), 2))
+                QFAIL(qPrintable(QStringLiteral("more than two levels apart at %1,%2").arg(x).arg(y)));
     // And it was drawn at all.
-    QVERIFY(painted.pixel((card.center() * ratio).toPoint()) != ground().pixel((card.center() * ratio).toPoint()));
+    QVERIFY(shadow.pixel((card.center() * ratio).toPoint()) != qRgb(240, 236, 230));
 }
 
 QTEST_MAIN(TestContinuousShape)
