@@ -449,9 +449,13 @@ ShelfSurface::Built &ShelfSurface::ensureBuilt(qsizetype block, qsizetype index)
     if (m_spare.size() > 0) {
         const Save::ID &id = c.items.at(index).save().id();
         if (!state.built.contains(id)) {
-            if (std::optional<Built> spare = m_spare.take(id))
+            if (std::optional<Built> spare = m_spare.take(id)) {
+                // The window's page memory may have changed while it waited (findPaging()).
+                if (spare->card)
+                    spare->card->setPaging(m_paging);
                 // Of no block's generation (they start at 1): checked against this one below.
                 state.built.insert(id, std::move(*spare)).value().generation = 0;
+            }
         }
     }
     return detail::ensurePainter(state, c, index, m_paging);
