@@ -95,10 +95,6 @@ ListRooms<ShelfItem> &rooms()
 // lasted, before the frame that showed the letter (the pool's threads also end after half a
 // minute idle, and making one anew cost as much). Never destroyed, as the rooms; the application
 // waits for it as it ends, as it does for the shared pool.
-QThreadPool &lettingGo();
-
-void finishLettingGo() { lettingGo().waitForDone(); }
-
 QThreadPool &lettingGo()
 {
     static QThreadPool *const pool = [] {
@@ -106,7 +102,7 @@ QThreadPool &lettingGo()
         made->setMaxThreadCount(1);
         made->setExpiryTimeout(-1);
         made->setThreadPriority(QThread::IdlePriority);
-        qAddPostRoutine(finishLettingGo);
+        qAddPostRoutine([] { lettingGo().waitForDone(); });
         return made;
     }();
     return *pool;
@@ -128,7 +124,7 @@ void ShelfItem::letGoElsewhere(std::vector<QList<ShelfItem>> lists)
     });
 }
 
-void ShelfItem::waitForLettingGo() { finishLettingGo(); }
+void ShelfItem::waitForLettingGo() { lettingGo().waitForDone(); }
 
 QArrayDataPointer<ShelfItem> ShelfItem::roomFor(qsizetype n) { return rooms().take(n); }
 

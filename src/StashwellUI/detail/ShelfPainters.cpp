@@ -1,5 +1,9 @@
 #include "StashwellUI/detail/ShelfPainters.h"
 
+#include <QTimer>
+
+#include <memory>
+
 #include "StashwellUI/Shelf/ShelfCollection.h"
 
 namespace sw::detail {
@@ -70,8 +74,13 @@ void SparePainters::put(const Save::ID &id, ShelfPainter painter)
 {
     m_older.remove(id);
     m_newer.insert(id, std::move(painter));
-    if (m_newer.size() >= m_half)
-        m_older = std::exchange(m_newer, {});
+    if (m_newer.size() < m_half)
+        return;
+    // The older half is let go once the event loop is free: a few hundred painters at once would
+    // lengthen the frame (a scroll step) that put the last one.
+    auto gone = std::make_shared<QHash<Save::ID, ShelfPainter>>(std::move(m_older));
+    m_older = std::exchange(m_newer, {});
+    QTimer::singleShot(0, [gone] {});
 }
 
 std::optional<ShelfPainter> SparePainters::take(const Save::ID &id)
