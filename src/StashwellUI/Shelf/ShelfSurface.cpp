@@ -190,7 +190,8 @@ void ShelfSurface::setBlocks(QList<Block> blocks)
     }
 
     // Where the widgets at the top stood, and the scroll and width they stood at: those that stand
-    // there still need no paint.
+    // there still need no paint; nor do the cards that show again where they showed.
+    const std::vector<ShownCard> cardsBefore = shownCards();
     const int scrolledBefore = verticalScrollBar()->value();
     const int widthBefore = viewport()->width();
     std::vector<QRectF> widgetsBefore;
@@ -334,7 +335,26 @@ void ShelfSurface::setBlocks(QList<Block> blocks)
             }
         }
         const double top = std::max(0.0, unchangedTo - double(verticalScrollBar()->value()));
-        invalidate(QRectF(viewport()->rect()).adjusted(0, top, 0, 0));
+        QRegion changed(QRectF(viewport()->rect()).adjusted(0, top, 0, 0).toAlignedRect());
+        if (verticalScrollBar()->value() == scrolledBefore && viewport()->width() == widthBefore) {
+            // A search's next letter often keeps the first cards of its list, and a list shown
+            // again with one save more or fewer the cards before it: each card painted from the
+            // same item in the same cell shows as it showed (a card paints only inside its cell
+            // and the gap above it; the canvas under it stays where it was).
+            for (const ShownCard &now : shownCards()) {
+                const auto same = std::find_if(cardsBefore.begin(), cardsBefore.end(), [&](const ShownCard &was) {
+                    return was.rect == now.rect && was.block == now.block && was.selected == now.selected
+                           && was.minute == now.minute && *was.item == *now.item;
+                });
+                if (same != cardsBefore.end()) {
+                    // Its whole pixels: the ones its edges share with the gap are painted again.
+                    const QRect inside(QPoint(int(std::ceil(now.rect.left())), int(std::ceil(now.rect.top()))),
+                                       QPoint(int(std::floor(now.rect.right())) - 1, int(std::floor(now.rect.bottom())) - 1));
+                    changed -= inside;
+                }
+            }
+        }
+        invalidate(changed);
         updateBuiltRange(Reach::screen);
         retire(std::move(old));
         return;
@@ -673,11 +693,33 @@ QMimeData *ShelfSurface::dragData(qsizetype block, qsizetype index) const
 
 void ShelfSurface::invalidate(const QRectF &viewportRect)
 {
-    const QRect r = viewportRect.toAlignedRect().intersected(viewport()->rect());
+    invalidate(QRegion(viewportRect.toAlignedRect()));
+}
+
+void ShelfSurface::invalidate(const QRegion &viewportRegion)
+{
+    const QRegion r = viewportRegion.intersected(viewport()->rect());
     if (r.isEmpty())
         return;
     m_invalidated += r;
-    requestPaint(r);
+    m_prepare.paintRequested();
+    viewport()->update(r);
+}
+
+std::vector<ShelfSurface::ShownCard> ShelfSurface::shownCards() const
+{
+    std::vector<ShownCard> shown;
+    for (const ShelfGeometry::Visible &v : visibleItems()) {
+        const ShelfCollection *c = collection(v.block);
+        if (!c || c->layout != ShelfLayout::grid)
+            continue;
+        const double minute = SaveCard::wholeMinute(c->now);
+        for (qsizetype i = v.items.first; i < v.items.last; ++i) {
+            const ShelfItem &shownItem = c->items.at(i);
+            shown.push_back(ShownCard{itemRect(v.block, i), v.block, &shownItem, c->isSelected(shownItem.save().id()), minute});
+        }
+    }
+    return shown;
 }
 
 void ShelfSurface::pictureArrived(const PictureKey &key)
@@ -697,14 +739,6 @@ void ShelfSurface::pictureArrived(const PictureKey &key)
                 invalidateItem(v.block, i);
         }
     }
-}
-
-void ShelfSurface::requestPaint(const QRect &rect)
-{
-    if (rect.isEmpty())
-        return;
-    m_prepare.paintRequested();
-    viewport()->update(rect);
 }
 
 void ShelfSurface::invalidateItem(qsizetype block, qsizetype index)

@@ -253,8 +253,21 @@ private:
     void settleKept();
     // What paints the items, on screen and ahead.
     detail::ShelfPaint painting();
+    // Asks for the viewport's paint of an area, which painting ahead waits for.
     void invalidate(const QRectF &viewportRect);
+    void invalidate(const QRegion &viewportRegion);
     void invalidateItem(qsizetype block, qsizetype index);
+    // A card on screen as painted: where (viewport coordinates), in which block, and what it was
+    // painted from.
+    struct ShownCard {
+        QRectF rect;
+        qsizetype block = 0;
+        const ShelfItem *item = nullptr;
+        bool selected = false;
+        double minute = 0;
+    };
+    // The grids' cards on screen now; their items stay the blocks' (they live as long as these).
+    std::vector<ShownCard> shownCards() const;
 
     // What the user asks for, and what the surface reports: every intent and signal leaves here.
     // A click of an item's part.
@@ -271,8 +284,6 @@ private:
     bool prepareSlice();
     // Paints again the items on screen that show the picture that arrived.
     void pictureArrived(const PictureKey &key);
-    // Asks for the viewport's paint, which painting ahead waits for.
-    void requestPaint(const QRect &rect);
     // Lets go of the last column's blocks once the new one has painted.
     void retire(QList<Block> blocks);
 

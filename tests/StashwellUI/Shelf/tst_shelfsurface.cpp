@@ -1197,35 +1197,66 @@ void TestShelfSurface::scrollsShowWhatAWholeRepaintShows()
 void TestShelfSurface::newListsShowWhatAWholeRepaintShows_data()
 {
     QTest::addColumn<QString>("change");
-    QTest::newRow("other saves in the same places") << QStringLiteral("other");
-    QTest::newRow("other saves of other heights") << QStringLiteral("heights");
-    QTest::newRow("a few saves") << QStringLiteral("few");
-    QTest::newRow("no saves") << QStringLiteral("none");
-    QTest::newRow("a card lifted under the pointer") << QStringLiteral("hovered");
-    QTest::newRow("scrolled down, shown from the top") << QStringLiteral("scrolled");
-    QTest::newRow("the list") << QStringLiteral("list");
+    QTest::addColumn<QList<int>>("unpainted");   // cells of the new list not painted again
+    QTest::addColumn<QList<int>>("repainted");   // cells that are
+    QTest::newRow("other saves in the same places") << QStringLiteral("other") << QList<int>() << QList<int>{0, 1, 5};
+    QTest::newRow("other saves of other heights") << QStringLiteral("heights") << QList<int>() << QList<int>{0};
+    QTest::newRow("a few saves") << QStringLiteral("few") << QList<int>() << QList<int>{0};
+    QTest::newRow("no saves") << QStringLiteral("none") << QList<int>() << QList<int>();
+    QTest::newRow("a card lifted under the pointer") << QStringLiteral("hovered") << QList<int>() << QList<int>{4};
+    QTest::newRow("scrolled down, shown from the top") << QStringLiteral("scrolled") << QList<int>() << QList<int>{0};
+    QTest::newRow("the list") << QStringLiteral("list") << QList<int>() << QList<int>();
+    // The next letter of a search that keeps the first saves.
+    QTest::newRow("the first saves kept") << QStringLiteral("first") << QList<int>{0, 1, 2, 3} << QList<int>{4, 5};
+    QTest::newRow("the first saves kept, one lifted under the pointer")
+        << QStringLiteral("first hovered") << QList<int>{0, 2, 3} << QList<int>{4};
+    QTest::newRow("the first saves kept, one of them selected now")
+        << QStringLiteral("first selected") << QList<int>{0, 2, 3} << QList<int>{1, 4};
+    QTest::newRow("the first saves kept, the clock on another minute")
+        << QStringLiteral("first later") << QList<int>() << QList<int>{0, 1};
+    QTest::newRow("a save fewer: those after it move") << QStringLiteral("fewer") << QList<int>{0, 1, 2, 3} << QList<int>{4, 5};
 }
 
 // A new list shown from the top (the next letter of a search), at the top already or not: the
-// window shows what a whole repaint shows, with no card, lift or frost left over.
+// window shows what a whole repaint shows, with no card, lift or frost left over; the cards that
+// show again where they showed, from the same save, are not painted again.
 void TestShelfSurface::newListsShowWhatAWholeRepaintShows()
 {
     QFETCH(QString, change);
-    FramedShelf framed(recording(items(200), ShelfLayout::grid, m_calls, 3));
+    QFETCH(QList<int>, unpainted);
+    QFETCH(QList<int>, repainted);
+    const QList<ShelfItem> before = items(200);
+    FramedShelf framed(recording(before, ShelfLayout::grid, m_calls, 3));
     QVERIFY(QTest::qWaitForWindowExposed(&framed.window));
     ShelfSurface *shelf = framed.shelf;
-    if (change == u"hovered") {
-        QTest::mouseMove(shelf->viewport(), shelf->itemRect(0, 4).center().toPoint());
+    if (change.contains(u"hovered")) {
+        QTest::mouseMove(shelf->viewport(), shelf->itemRect(0, change == u"hovered" ? 4 : 2).center().toPoint());
         QCoreApplication::processEvents();
     }
     if (change == u"scrolled")
         shelf->verticalScrollBar()->setValue(300);
     QCOMPARE(framed.shown(), framed.painted());
+    shelf->takeInvalidated();
 
-    const int count = change == u"few" ? 4 : change == u"none" ? 0 : 200;
+    QList<ShelfItem> next;
+    if (change.startsWith(u"first"))
+        next = before.mid(0, 4) + items(196, 3, 1000);
+    else if (change == u"fewer")
+        (next = before).removeAt(4);
+    else
+        next = items(change == u"few" ? 4 : change == u"none" ? 0 : 200, change == u"heights" ? 2 : 3, 1000);
+    ShelfCollection c = recording(next, change == u"list" ? ShelfLayout::list : ShelfLayout::grid, m_calls, 3);
+    if (change == u"first selected")
+        c.selection = before.at(1).save().id();
+    if (change == u"first later")
+        c.now = Date{700000000 + 600};
     shelf->showFromTop();
-    shelf->setCollection(recording(items(count, change == u"heights" ? 2 : 3, 1000),
-                                   change == u"list" ? ShelfLayout::list : ShelfLayout::grid, m_calls, 3));
+    shelf->setCollection(c);
+    const QRegion painted = shelf->takeInvalidated();
+    for (const int i : unpainted)
+        QVERIFY2(!painted.intersects(shelf->itemRect(0, i).adjusted(1, 1, -1, -1).toAlignedRect()), qPrintable(QString::number(i)));
+    for (const int i : repainted)
+        QVERIFY2(painted.contains(shelf->itemRect(0, i).center().toPoint()), qPrintable(QString::number(i)));
     QCOMPARE(framed.shown(), framed.painted());
 }
 
