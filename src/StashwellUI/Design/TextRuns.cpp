@@ -59,7 +59,7 @@ Run *runOf(const QString &text, const QFont &font)
             kept.clear();
         Run run;
         run.advance = QFontMetricsF(font).horizontalAdvance(text);
-        it = kept.insert(std::move(key), std::move(run));
+        it = kept.emplace(std::move(key), std::move(run));
     }
     return &*it;
 }

@@ -38,7 +38,7 @@ PicturePointer PictureFeed::picture(const std::optional<PictureKey> &key)
             m_asked.remove(asked);
             if (m_recent.size() >= kRecentLimit)
                 m_recent.clear();
-            m_recent.insert(asked, std::move(picture));
+            m_recent.emplace(asked, std::move(picture));
         }
         if (m_host)
             m_host->update();

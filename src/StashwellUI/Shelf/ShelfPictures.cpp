@@ -81,7 +81,7 @@ void ShelfPictures::startMore()
             if (picture) {
                 if (m_recent.size() >= kRecentLimit)
                     m_recent.clear();
-                m_recent.insert(key, std::move(picture));
+                m_recent.emplace(key, std::move(picture));
             } else {
                 m_failed.insert(key);
             }

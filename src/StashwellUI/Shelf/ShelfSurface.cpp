@@ -474,7 +474,7 @@ ShelfSurface::Built &ShelfSurface::ensureBuilt(qsizetype block, qsizetype index)
                 if (spare->card)
                     spare->card->setPaging(m_paging);
                 // Of no block's generation (they start at 1): checked against this one below.
-                state.built.insert(id, std::move(*spare)).value().generation = 0;
+                state.built.emplace(id, std::move(*spare)).value().generation = 0;
             }
         }
     }
@@ -506,16 +506,20 @@ void ShelfSurface::keepBuilt(Reach reach)
     };
     std::vector<QHash<Save::ID, Built>> kept(m_states.size());
     const auto keep = [&](qsizetype block, qsizetype index) {
-        Built &built = ensureBuilt(block, index);
         const Save::ID &id = collection(block)->items.at(index).save().id();
+        // Once a block: its painter is moved out of the block's hash below.
+        if (kept[std::size_t(block)].contains(id))
+            return;
+        Built &built = ensureBuilt(block, index);
         if (built.card) {
             want(built.card->pictureKey(built.cardState));
             want(built.card->avatarKey());
         } else if (built.row) {
             want(built.row->pictureKey(built.rowState));
         }
-        // Moved: the block's own hash is let go below, but for the painters it kept.
-        kept[std::size_t(block)].insert(id, std::move(built));
+        // Moved (QHash::insert() would copy it): the block's own hash is let go below, but for
+        // the painters it kept.
+        kept[std::size_t(block)].emplace(id, std::move(built));
     };
     // The items on screen first, so that their pictures load first.
     for (const ShelfGeometry::Visible &v : shown) {
@@ -541,9 +545,10 @@ void ShelfSurface::keepBuilt(Reach reach)
         if (!pointer.isSet() || pointer.block >= qsizetype(m_states.size()))
             continue;
         auto &from = m_states[std::size_t(pointer.block)].built;
-        if (const auto it = from.constFind(pointer.id); it != from.cend() && standsAt(pointer.block, pointer.id, it->index)
-                                                        && !kept[std::size_t(pointer.block)].contains(pointer.id))
-            kept[std::size_t(pointer.block)].insert(pointer.id, *it);
+        // Moved: the block's own hash is let go below, but for the painters it kept.
+        if (const auto it = from.find(pointer.id); it != from.end() && standsAt(pointer.block, pointer.id, it->index)
+                                                   && !kept[std::size_t(pointer.block)].contains(pointer.id))
+            kept[std::size_t(pointer.block)].emplace(pointer.id, std::move(*it));
     }
     for (std::size_t b = 0; b < m_states.size(); ++b) {
         for (auto it = m_states[b].built.begin(); it != m_states[b].built.end(); ++it) {

@@ -73,7 +73,7 @@ std::optional<qsizetype> placeOf(const ShelfCollection *c, const Save::ID &id, q
 void SparePainters::put(const Save::ID &id, ShelfPainter painter)
 {
     m_older.remove(id);
-    m_newer.insert(id, std::move(painter));
+    m_newer.emplace(id, std::move(painter));
     if (m_newer.size() < m_half)
         return;
     // The older half is let go once the event loop is free: a few hundred painters at once would
