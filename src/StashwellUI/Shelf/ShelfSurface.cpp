@@ -507,7 +507,7 @@ void ShelfSurface::keepBuilt(Reach reach)
     std::vector<QHash<Save::ID, Built>> kept(m_states.size());
     const auto keep = [&](qsizetype block, qsizetype index) {
         const Save::ID &id = collection(block)->items.at(index).save().id();
-        // Once a block: its painter is moved out of the block's hash below.
+        // A save shown twice in one block keeps one painter: the first item's took it away.
         if (kept[std::size_t(block)].contains(id))
             return;
         Built &built = ensureBuilt(block, index);
