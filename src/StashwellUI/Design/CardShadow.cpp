@@ -91,6 +91,16 @@ std::vector<QRect> partsAround(const QRect &whole, const QRect &hole)
 
 }  // namespace
 
+namespace {
+
+// What a kept shadow is kept by: the shape and the pixel ratio it was drawn for.
+QString shapeKey(const QSizeF &size, double radius, double blur, qreal ratio)
+{
+    return QStringLiteral("%1x%2r%3b%4d%5").arg(size.width()).arg(size.height()).arg(radius).arg(blur).arg(ratio);
+}
+
+}  // namespace
+
 double reach(double blur)
 {
     return std::ceil(std::max(0.0, blur));
@@ -99,8 +109,7 @@ double reach(double blur)
 QImage image(const QSizeF &size, double radius, double blur, qreal devicePixelRatio)
 {
     static QCache<QString, QImage> cache(32);
-    const QString key = QStringLiteral("%1x%2r%3b%4d%5")
-                            .arg(size.width()).arg(size.height()).arg(radius).arg(blur).arg(devicePixelRatio);
+    const QString key = shapeKey(size, radius, blur, devicePixelRatio);
     if (const QImage *kept = cache.object(key))
         return *kept;
 
@@ -138,8 +147,7 @@ QImage tinted(const QSizeF &size, double radius, double blur, qreal ratio, doubl
 {
     // Kept by bytes: a wide card's shadow is a megabyte, and a window resized makes one a width.
     static QCache<QString, QImage> cache(8 << 10);   // KiB
-    const QString key = QStringLiteral("%1x%2r%3b%4d%5o%6")
-                            .arg(size.width()).arg(size.height()).arg(radius).arg(blur).arg(ratio).arg(opacity);
+    const QString key = shapeKey(size, radius, blur, ratio) + QStringLiteral("o%1").arg(opacity);
     if (const QImage *kept = cache.object(key))
         return *kept;
     const QImage coverage = image(size, radius, blur, ratio);
