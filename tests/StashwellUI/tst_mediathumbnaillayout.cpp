@@ -1,6 +1,7 @@
 #include "ControlTesting.h"
 #include "Gallery.h"
 #include "StashwellUI/Controls/ProgressTrack.h"
+#include "StashwellUI/Pictures/PictureCache.h"
 #include "StashwellUI/Saves/MediaThumbnail.h"
 #include "ThumbnailFixtures.h"
 
@@ -42,6 +43,18 @@ PicturePointer pictureOf(QSize size)
     return std::make_shared<const Picture>(Picture{PictureKey{url(name), 900}, image});
 }
 
+// The same picture with the reduced copies the cache makes beside it, under an address of its own
+// (drawings are kept by the picture's address).
+PicturePointer withReducedCopies(const PicturePointer &picture)
+{
+    Picture copy = *picture;
+    copy.key.url = url(copy.key.url.text() + QStringLiteral("?reduced"));
+    PictureCache::Reduced reduced = PictureCache::reduce(copy.image);
+    copy.half = std::move(reduced.half);
+    copy.quarter = std::move(reduced.quarter);
+    return std::make_shared<const Picture>(std::move(copy));
+}
+
 }  // namespace
 
 class TestMediaThumbnailLayout : public QObject {
@@ -55,6 +68,8 @@ private slots:
     void keepShapeHugsThePicture();
     void hitTest_data();
     void hitTest();
+    void reducedCopiesDrawAsTheWholePicture_data();
+    void reducedCopiesDrawAsTheWholePicture();
     void gallery_data();
     void gallery();
 };
@@ -159,6 +174,56 @@ void TestMediaThumbnailLayout::hitTest()
     shelfItem.setPictures(pictures(3));
     const MediaThumbnail thumbnail(shelfItem, 150, false, false, true, arrowsAllowed);
     QCOMPARE(thumbnail.hitTest(QRectF(0, 0, 300, 150), point, {}, nullptr), hit);
+}
+
+void TestMediaThumbnailLayout::reducedCopiesDrawAsTheWholePicture_data()
+{
+    QTest::addColumn<QSize>("picture");
+    QTest::addColumn<bool>("fitted");
+    QTest::addColumn<qreal>("ratio");
+    // Pictures as a thumbnail 150 high has them decoded: at most 900 on their longer side.
+    QTest::newRow("wide, filling, from the half") << QSize(900, 506) << false << 1.0;
+    QTest::newRow("square, filling, from the half") << QSize(900, 900) << false << 1.0;
+    QTest::newRow("tall, fitted whole, from the quarter") << QSize(506, 900) << true << 1.0;
+    QTest::newRow("square, fitted whole, at twice the pixels, from the half") << QSize(900, 900) << true << 2.0;
+}
+
+void TestMediaThumbnailLayout::reducedCopiesDrawAsTheWholePicture()
+{
+    QFETCH(QSize, picture);
+    QFETCH(bool, fitted);
+    QFETCH(qreal, ratio);
+    ShelfItem shown = item(save(post(xLink(), images(1)), 1), LocalCopy::onThisComputer({}));
+    shown.setPictures(pictures(1));
+    const MediaThumbnail thumbnail(shown, 150, false, fitted, true, true);
+    const PicturePointer whole = pictureOf(picture);
+    const PicturePointer reduced = withReducedCopies(whole);
+    // A copy is what the frame is drawn from, not the whole picture.
+    const QRectF drawn = thumbnail.layout(QRectF(0, 0, 300, 150), {}, reduced).image;
+    QVERIFY(&reduced->atLeast(drawn.size() * ratio) != &reduced->image);
+    const auto draw = [&](const PicturePointer &p) {
+        QImage image(QSize(300, 150) * ratio, QImage::Format_ARGB32_Premultiplied);
+        image.setDevicePixelRatio(ratio);
+        image.fill(Qt::transparent);
+        QPainter painter(&image);
+        thumbnail.paint(painter, QRectF(0, 0, 300, 150), {}, p);
+        return image;
+    };
+    const QImage fromWhole = draw(whole);
+    const QImage fromReduced = draw(reduced);
+    // The two agree to a level on the whole (the picture's thin frame blurs a little differently
+    // each way): the same part of the picture in the same place.
+    qint64 difference = 0;
+    qint64 counted = 0;
+    for (int y = 0; y < fromWhole.height(); ++y) {
+        for (int x = 0; x < fromWhole.width(); ++x) {
+            const QColor a = fromWhole.pixelColor(x, y);
+            const QColor b = fromReduced.pixelColor(x, y);
+            difference += std::abs(a.red() - b.red()) + std::abs(a.green() - b.green()) + std::abs(a.blue() - b.blue());
+            ++counted;
+        }
+    }
+    QVERIFY2(difference < 3 * counted, qPrintable(QStringLiteral("mean difference %1").arg(double(difference) / counted / 3)));
 }
 
 void TestMediaThumbnailLayout::gallery_data()

@@ -97,6 +97,8 @@ private slots:
     void keyString();
     void decodesWithinTheBound_data();
     void decodesWithinTheBound();
+    void atLeastTakesTheSmallestCopyThatCovers_data();
+    void atLeastTakesTheSmallestCopyThatCovers();
     void appliesTheOrientation();
     void oversizedDeclarationIsRefused();
     void concurrentRequestsShareOneLoad();
@@ -160,13 +162,21 @@ void TestPictureCache::decodesWithinTheBound_data()
     QTest::addColumn<QSize>("stored");
     QTest::addColumn<qint64>("maxPixels");
     QTest::addColumn<QSize>("decoded");
-    QTest::newRow("wide picture scaled to its longer side") << QSize(400, 200) << qint64(100) << QSize(100, 50);
-    QTest::newRow("tall picture scaled to its longer side") << QSize(90, 300) << qint64(60) << QSize(18, 60);
-    QTest::newRow("smaller picture is never enlarged") << QSize(50, 20) << qint64(100) << QSize(50, 20);
-    QTest::newRow("exactly the bound") << QSize(102, 40) << qint64(102) << QSize(102, 40);
-    QTest::newRow("a thin sliver keeps a pixel") << QSize(1000, 2) << qint64(10) << QSize(10, 1);
-    QTest::newRow("no pixels asked") << QSize(40, 40) << qint64(0) << QSize();
-    QTest::newRow("negative size asked") << QSize(40, 40) << qint64(-5) << QSize();
+    QTest::addColumn<QSize>("half");      // empty: none made
+    QTest::addColumn<QSize>("quarter");
+    QTest::newRow("wide picture scaled to its longer side") << QSize(400, 200) << qint64(100) << QSize(100, 50)
+                                                             << QSize(50, 25) << QSize();
+    QTest::newRow("tall picture scaled to its longer side") << QSize(90, 300) << qint64(60) << QSize(18, 60) << QSize()
+                                                             << QSize();
+    QTest::newRow("smaller picture is never enlarged") << QSize(50, 20) << qint64(100) << QSize(50, 20) << QSize() << QSize();
+    QTest::newRow("exactly the bound") << QSize(102, 40) << qint64(102) << QSize(102, 40) << QSize(51, 20) << QSize();
+    QTest::newRow("halved twice") << QSize(600, 200) << qint64(300) << QSize(300, 100) << QSize(150, 50) << QSize(75, 25);
+    QTest::newRow("odd sizes halve upwards") << QSize(129, 65) << qint64(200) << QSize(129, 65) << QSize(65, 33)
+                                             << QSize(33, 17);
+    QTest::newRow("a thin sliver keeps a pixel") << QSize(1000, 2) << qint64(200) << QSize(200, 1) << QSize(100, 1)
+                                                 << QSize(50, 1);
+    QTest::newRow("no pixels asked") << QSize(40, 40) << qint64(0) << QSize() << QSize() << QSize();
+    QTest::newRow("negative size asked") << QSize(40, 40) << qint64(-5) << QSize() << QSize() << QSize();
 }
 
 void TestPictureCache::decodesWithinTheBound()
@@ -174,6 +184,8 @@ void TestPictureCache::decodesWithinTheBound()
     QFETCH(QSize, stored);
     QFETCH(qint64, maxPixels);
     QFETCH(QSize, decoded);
+    QFETCH(QSize, half);
+    QFETCH(QSize, quarter);
 
     const QString path = writeFile(QStringLiteral("p.png"), encoded(testImage(stored.width(), stored.height())));
     QVERIFY(!path.isEmpty());
@@ -186,9 +198,44 @@ void TestPictureCache::decodesWithinTheBound()
     }
     QVERIFY(picture);
     QCOMPARE(picture->image.size(), decoded);
+    QCOMPARE(picture->half.size(), half.isEmpty() ? QSize(0, 0) : half);
+    QCOMPARE(picture->quarter.size(), quarter.isEmpty() ? QSize(0, 0) : quarter);
     QCOMPARE(picture->key.maxPixels, maxPixels);
     QCOMPARE(cache.totalCost(), picture->cost());
-    QCOMPARE(picture->cost(), qint64(picture->image.bytesPerLine()) * decoded.height());
+    qint64 bytes = 0;
+    for (const QImage *copy : {&picture->image, &picture->half, &picture->quarter})
+        bytes += qint64(copy->bytesPerLine()) * copy->height();
+    QCOMPARE(picture->cost(), bytes);
+}
+
+void TestPictureCache::atLeastTakesTheSmallestCopyThatCovers_data()
+{
+    // The picture is 400 x 200; its half 200 x 100 and its quarter 100 x 50 where they are made.
+    QTest::addColumn<bool>("halves");
+    QTest::addColumn<QSizeF>("pixels");
+    QTest::addColumn<QString>("taken");
+    QTest::newRow("no copies") << false << QSizeF(10, 10) << QStringLiteral("image");
+    QTest::newRow("the quarter covers") << true << QSizeF(80, 40) << QStringLiteral("quarter");
+    QTest::newRow("the quarter exactly") << true << QSizeF(100, 50) << QStringLiteral("quarter");
+    QTest::newRow("a fraction of a pixel past the quarter") << true << QSizeF(100.5, 40) << QStringLiteral("half");
+    QTest::newRow("too tall for the quarter") << true << QSizeF(60, 51) << QStringLiteral("half");
+    QTest::newRow("past the half") << true << QSizeF(250, 90) << QStringLiteral("image");
+    QTest::newRow("past the whole picture") << true << QSizeF(500, 300) << QStringLiteral("image");
+}
+
+void TestPictureCache::atLeastTakesTheSmallestCopyThatCovers()
+{
+    QFETCH(bool, halves);
+    QFETCH(QSizeF, pixels);
+    QFETCH(QString, taken);
+    Picture picture{PictureKey{Url::fromLocalFile(QStringLiteral("/tmp/a.png")), 900}, testImage(400, 200), {}, {}};
+    if (halves) {
+        const PictureCache::Reduced reduced = PictureCache::reduce(picture.image);
+        picture.half = reduced.half;
+        picture.quarter = reduced.quarter;
+    }
+    const QImage *expected = taken == u"quarter" ? &picture.quarter : taken == u"half" ? &picture.half : &picture.image;
+    QCOMPARE(&picture.atLeast(pixels), expected);
 }
 
 void TestPictureCache::appliesTheOrientation()

@@ -84,18 +84,27 @@ QSize boundedSize(const QSize &size, int bound)
                  std::clamp(int(std::lround(size.height() * scale)), 1, bound));
 }
 
-// Runs `work` on the thread pool; the result is taken in on the calling (main) thread.
-QCoro::Task<QImage> offMainThread(std::function<QImage()> work)
+// A picture as decoding leaves it: the image, and its reduced copies where they are made.
+struct Decoded {
+    QImage image;
+    PictureCache::Reduced reduced;
+};
+
+// Runs `work` on the thread pool, and makes the reduced copies of what it decoded there too; the
+// result is taken in on the calling (main) thread.
+QCoro::Task<Decoded> offMainThread(std::function<QImage()> work)
 {
-    auto promise = std::make_shared<QPromise<QImage>>();
-    QFuture<QImage> future = promise->future();
+    auto promise = std::make_shared<QPromise<Decoded>>();
+    QFuture<Decoded> future = promise->future();
     promise->start();
     QThreadPool::globalInstance()->start([promise, work = std::move(work)] {
-        promise->addResult(work());
+        Decoded decoded{work(), {}};
+        decoded.reduced = PictureCache::reduce(decoded.image);
+        promise->addResult(std::move(decoded));
         promise->finish();
     });
-    QImage image = co_await future;
-    co_return image;
+    Decoded decoded = co_await future;
+    co_return decoded;
 }
 
 // GETs a picture's bytes through the current session. Refused: other schemes than http and https,
@@ -161,15 +170,15 @@ QCoro::Task<std::optional<QByteArray>> fetchBody(PictureCache::Sessions sessions
 
 // Reads the key's picture from its file or its address and decodes it off the main thread; a null
 // image when it cannot be had.
-QCoro::Task<QImage> loadImage(PictureCache::Sessions sessions, PictureCache::Limits limits, PictureKey key)
+QCoro::Task<Decoded> loadImage(PictureCache::Sessions sessions, PictureCache::Limits limits, PictureKey key)
 {
     // Written without co_await inside nested scopes or co_return expressions: g++ 12 mishandles
     // the lifetimes of locals and temporaries there.
     const std::int64_t maxPixels = key.maxPixels;
     const int allocation = limits.decoderAllocationMiB;
-    QImage image;
+    Decoded decoded;
     if (maxPixels < 1 || key.url.isEmpty())
-        co_return image;
+        co_return decoded;
     std::function<QImage()> work;
     std::optional<QByteArray> body;
     if (key.url.isLocalFile()) {
@@ -179,11 +188,11 @@ QCoro::Task<QImage> loadImage(PictureCache::Sessions sessions, PictureCache::Lim
     } else {
         body = co_await fetchBody(std::move(sessions), limits, key.url);
         if (!body || body->isEmpty())
-            co_return image;
+            co_return decoded;
         work = [bytes = *body, maxPixels, allocation] { return PictureCache::decode(bytes, maxPixels, allocation); };
     }
-    image = co_await offMainThread(std::move(work));
-    co_return image;
+    decoded = co_await offMainThread(std::move(work));
+    co_return decoded;
 }
 
 }  // namespace
@@ -248,10 +257,11 @@ QCoro::Task<PicturePointer> PictureCache::picture(PictureKey key)
 QCoro::Task<> PictureCache::run(PictureKey key, std::shared_ptr<Load> load)
 {
     QPointer<PictureCache> self(this);
-    const QImage image = co_await loadImage(m_sessions, m_limits, key);
+    Decoded decoded = co_await loadImage(m_sessions, m_limits, key);
     PicturePointer picture;
-    if (!image.isNull())
-        picture = std::make_shared<const Picture>(Picture{key, image});
+    if (!decoded.image.isNull())
+        picture = std::make_shared<const Picture>(
+            Picture{key, std::move(decoded.image), std::move(decoded.reduced.half), std::move(decoded.reduced.quarter)});
     // Back on the main thread, with no suspension until the waiters are told.
     if (self) {
         self->m_inFlight.remove(key);
@@ -305,6 +315,20 @@ QImage PictureCache::decode(QIODevice &device, std::int64_t maxPixels, int alloc
         image = image.scaled(boundedSize(image.size(), bound), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
     // One format that draws without conversion; the bitmap is complete now, not at first drawing.
     return image.convertToFormat(image.hasAlphaChannel() ? QImage::Format_ARGB32_Premultiplied : QImage::Format_RGB32);
+}
+
+PictureCache::Reduced PictureCache::reduce(const QImage &image)
+{
+    const auto halved = [](const QImage &copy) {
+        if (copy.isNull() || std::max(copy.width(), copy.height()) < smallestHalved)
+            return QImage();
+        const QSize size(std::max(1, (copy.width() + 1) / 2), std::max(1, (copy.height() + 1) / 2));
+        return copy.scaled(size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    };
+    Reduced reduced;
+    reduced.half = halved(image);
+    reduced.quarter = halved(reduced.half);
+    return reduced;
 }
 
 QImage PictureCache::decode(const QByteArray &bytes, std::int64_t maxPixels, int allocationMiB)

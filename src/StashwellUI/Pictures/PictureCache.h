@@ -48,9 +48,31 @@ size_t qHash(const PictureKey &key, size_t seed = 0) noexcept;
 struct Picture {
     PictureKey key;
     QImage image;
+    // The same picture at half and at a quarter of its size, made beside it off the main thread
+    // (PictureCache::reduce()); null where the picture is too small for them. A view asks for six
+    // times the height it shows a picture at, so that a frame drawn from the copy nearest its size
+    // reads a few of its pixels for each one drawn instead of many.
+    QImage half;
+    QImage quarter;
 
-    // What it costs the memory cache: the byte size of its bitmap.
-    std::int64_t cost() const { return std::int64_t(image.bytesPerLine()) * image.height(); }
+    // The smallest of the copies that holds at least `pixels` each way (the size, in device
+    // pixels, the whole picture is drawn at); `image` when none does.
+    const QImage &atLeast(const QSizeF &pixels) const
+    {
+        const auto covers = [&](const QImage &copy) {
+            return !copy.isNull() && copy.width() >= pixels.width() && copy.height() >= pixels.height();
+        };
+        return covers(quarter) ? quarter : covers(half) ? half : image;
+    }
+
+    // What it costs the memory cache: the byte size of its bitmaps.
+    std::int64_t cost() const
+    {
+        std::int64_t bytes = 0;
+        for (const QImage *copy : {&image, &half, &quarter})
+            bytes += std::int64_t(copy->bytesPerLine()) * copy->height();
+        return bytes;
+    }
 };
 
 using PicturePointer = std::shared_ptr<const Picture>;
@@ -108,6 +130,15 @@ public:
     static QImage decode(QIODevice &device, std::int64_t maxPixels, int allocationMiB);
     static QImage decode(const QByteArray &bytes, std::int64_t maxPixels, int allocationMiB);
     static QImage decodeFile(const QString &path, std::int64_t maxPixels, int allocationMiB);
+    // The decoded `image` scaled smoothly to half its size, and that half to half its own: each
+    // made while the copy it halves is at least `smallestHalved` pixels on its longer side, null
+    // otherwise. Any thread.
+    static constexpr int smallestHalved = 64;
+    struct Reduced {
+        QImage half;
+        QImage quarter;
+    };
+    static Reduced reduce(const QImage &image);
 
 signals:
     // A load ended with a picture that is now in memory.

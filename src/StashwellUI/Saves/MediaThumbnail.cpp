@@ -87,22 +87,27 @@ void paintPictureFrame(QPainter &painter, const QRectF &frame, const QRectF &ima
         if (well.isValid())
             ContinuousShape::fill(p, area, MediaThumbnail::cornerRadius, well);
         if (!local.isEmpty()) {
-            const QImage &image = picture.image;
-            // The part of the picture that falls within the frame, scaled in one smooth step so
-            // that the 6x picture does not shimmer at the small size.
+            const qreal scale = p.deviceTransform().m11() > 0 ? p.deviceTransform().m11() : 1.0;
+            // The smaller of the picture's copies that still has a pixel for each one drawn.
+            const QImage &image = picture.atLeast(imageRect.size() * scale);
             const double sx = image.width() / imageRect.width();
             const double sy = image.height() / imageRect.height();
-            const QRect source = QRectF((visible.left() - imageRect.left()) * sx, (visible.top() - imageRect.top()) * sy,
-                                        visible.width() * sx, visible.height() * sy)
-                                     .toAlignedRect()
-                                     .intersected(image.rect());
-            const qreal scale = p.deviceTransform().m11() > 0 ? p.deviceTransform().m11() : 1.0;
-            const QImage part = imagePart(image, source).scaled(QSize(std::max(1, int(std::ceil(local.width() * scale))),
-                                                                std::max(1, int(std::ceil(local.height() * scale)))),
-                                                          Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+            const QRectF source((visible.left() - imageRect.left()) * sx, (visible.top() - imageRect.top()) * sy,
+                                visible.width() * sx, visible.height() * sy);
+            const QSize drawn(std::max(1, int(std::ceil(local.width() * scale))),
+                              std::max(1, int(std::ceil(local.height() * scale))));
             p.save();
             p.setClipPath(ContinuousShape::rect(area, MediaThumbnail::cornerRadius), Qt::IntersectClip);
-            p.drawImage(local, part);
+            if (source.width() <= 2 * drawn.width() && source.height() <= 2 * drawn.height()) {
+                // At most twice as many pixels as are drawn: filtering between neighbours reads
+                // each of them, and the picture does not shimmer.
+                p.setRenderHint(QPainter::SmoothPixmapTransform);
+                p.drawImage(local, image, source);
+            } else {
+                // Many pixels to each one drawn: scaled in one smooth step, which reads them all.
+                const QRect whole = source.toAlignedRect().intersected(image.rect());
+                p.drawImage(local, imagePart(image, whole).scaled(drawn, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+            }
             p.restore();
         }
         ContinuousShape::strokeInside(p, area, MediaThumbnail::cornerRadius, border, 1);
