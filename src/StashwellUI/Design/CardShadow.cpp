@@ -89,10 +89,6 @@ std::vector<QRect> partsAround(const QRect &whole, const QRect &hole)
     return parts;
 }
 
-}  // namespace
-
-namespace {
-
 // What a kept shadow is kept by: the shape and the pixel ratio it was drawn for.
 QString shapeKey(const QSizeF &size, double radius, double blur, qreal ratio)
 {

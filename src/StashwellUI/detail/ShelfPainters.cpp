@@ -1,10 +1,10 @@
 #include "StashwellUI/detail/ShelfPainters.h"
 
+#include "StashwellUI/Shelf/ShelfCollection.h"
+
 #include <QTimer>
 
 #include <memory>
-
-#include "StashwellUI/Shelf/ShelfCollection.h"
 
 namespace sw::detail {
 
