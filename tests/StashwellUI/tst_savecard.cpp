@@ -409,10 +409,21 @@ void TestSaveCard::cacheRepaintsOnlyChangedLooks()
     SaveCard::ViewState state;
     card.track(state);
     QRectF rect(10, 10, 280, card.height());
+    // A frame paints the card in place; the shelf, idle after it, makes the card's image.
+    const auto show = [&cache](QImage &on, const QRectF &at, const SaveCard &shown, const SaveCard::ViewState &in,
+                               const PicturePointer &picture) {
+        {
+            QPainter painter(&on);
+            cache.paint(painter, at, shown, in, picture, nullptr);
+        }
+        cache.prepare(at.size(), on.devicePixelRatio(), shown, in, picture, nullptr);
+    };
     {
         QPainter painter(&target);
         cache.paint(painter, rect, card, state, nullptr, nullptr);
     }
+    QCOMPARE(cache.size(), 0);
+    cache.prepare(rect.size(), 1, card, state, nullptr, nullptr);
     QCOMPARE(cache.renders(), 1);
 
     SaveCard next = card;
@@ -467,10 +478,7 @@ void TestSaveCard::cacheRepaintsOnlyChangedLooks()
         QVERIFY(StashwellUIStrings::table().loadLanguage(QStringLiteral("ja")));
         next = SaveCard(item(videoSave()), Date{tenOClock + 5}, false);
     }
-    {
-        QPainter painter(surface);
-        cache.paint(painter, rect, next, state, picture, nullptr);
-    }
+    show(*surface, rect, next, state, picture);
     StashwellUIStrings::table().loadLanguage(QStringLiteral("en"));
     Theme::instance().setAppearance(appearance);
     Theme::instance().setSurface(windowSurface);
@@ -487,8 +495,10 @@ void TestSaveCard::cacheKeepsTheImagesOfEachWidth()
     QImage target(700, 800, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&target);
     const SaveCard card(item(videoSave()), Date{tenOClock}, false);
-    for (const double width : {280.0, 240.0, 280.0, 240.0, 280.5})
+    for (const double width : {280.0, 240.0, 280.0, 240.0, 280.5}) {
         cache.paint(painter, QRectF(10, 10, width, card.height()), card, {}, nullptr, nullptr);
+        cache.prepare(QSizeF(width, card.height()), 1, card, {}, nullptr, nullptr);
+    }
     // 280.5 points take 281 pixels: a width of their own.
     QCOMPARE(cache.renders(), 3);
     QVERIFY(cache.holds(QSizeF(280, card.height()), 1, card, {}, nullptr, nullptr));
@@ -530,6 +540,7 @@ void TestSaveCard::cacheDrawsWhatPaintingDraws()
         QPainter painter(&cached);
         SaveCard::ViewState resting;
         cache.paint(painter, rect, card, resting, nullptr, nullptr);
+        cache.prepare(rect.size(), 1, card, resting, nullptr, nullptr);
         painter.fillRect(cached.rect(), Tokens::Colors::window());
         cache.paint(painter, rect, card, state, nullptr, nullptr);
     }
@@ -556,6 +567,7 @@ void TestSaveCard::cacheKeepsWithinItsBudget()
     for (int id = 1; id <= 10; ++id) {
         const SaveCard card(item(videoSave(id)), Date{tenOClock}, false);
         cache.paint(painter, QRectF(0, 0, 280, card.height()), card, {}, nullptr, nullptr);
+        cache.prepare(QSizeF(280, card.height()), 1, card, {}, nullptr, nullptr);
     }
     QCOMPARE(cache.renders(), 10);
     QVERIFY(cache.size() <= 3);
@@ -563,6 +575,7 @@ void TestSaveCard::cacheKeepsWithinItsBudget()
     // A card larger than the whole budget is painted all the same, and not kept.
     SaveCardCache tiny(1024);
     tiny.paint(painter, QRectF(0, 0, 280, probe.height()), probe, {}, nullptr, nullptr);
+    tiny.prepare(QSizeF(280, probe.height()), 1, probe, {}, nullptr, nullptr);
     QCOMPARE(tiny.size(), 0);
 }
 
@@ -586,6 +599,7 @@ void TestSaveCard::cacheShrinksToANewBudget()
     const auto paint = [&](int id) {
         const SaveCard card(item(videoSave(id)), Date{tenOClock}, false);
         cache.paint(painter, QRectF(0, 0, 280, card.height()), card, {}, nullptr, nullptr);
+        cache.prepare(QSizeF(280, card.height()), 1, card, {}, nullptr, nullptr);
     };
     for (int id = 1; id <= 4; ++id)
         paint(id);

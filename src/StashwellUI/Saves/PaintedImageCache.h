@@ -72,6 +72,13 @@ public:
         return &made->image;
     }
 
+    // The kept image of save `id` when its look is `look`, without painting one: null when none is.
+    const QImage *kept(const Save::ID &id, const Look &look, const QSizeF &area, qreal ratio)
+    {
+        Entry *entry = m_images.object(Key{id, pixelsOf(area, ratio).width()});
+        return entry && entry->look.sameAs(look) ? &entry->image : nullptr;
+    }
+
     // Whether an image of save `id` with that look, of `area` points at `ratio`, is kept.
     bool holds(const Save::ID &id, const Look &look, const QSizeF &area, qreal ratio) const
     {

@@ -58,7 +58,12 @@ SaveCardCache::Placed SaveCardCache::place(qreal ratio, const QRectF &rect, cons
                                            const SaveCard::ViewState &state, const PicturePointer &picture,
                                            const PicturePointer &avatar)
 {
-    const QImage *kept = image(lookOf(rect.size(), ratio, card, state, picture, avatar));
+    return placeKept(image(lookOf(rect.size(), ratio, card, state, picture, avatar)), ratio, rect, card, state);
+}
+
+SaveCardCache::Placed SaveCardCache::placeKept(const QImage *kept, qreal ratio, const QRectF &rect, const SaveCard &card,
+                                               const SaveCard::ViewState &state)
+{
     if (!kept)
         return {};
     // The lift in whole device pixels, as the border is placed, so that the two stay together.
@@ -76,7 +81,17 @@ void SaveCardCache::paint(QPainter &painter, const QRectF &rect, const SaveCard 
                           const PicturePointer &picture, const PicturePointer &avatar)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    const Placed placed = place(ratio, rect, card, state, picture, avatar);
+    // On a solid surface a card with no image of its look is painted in place; its image is made
+    // while the shelf is idle (it paints ahead, the cards on screen first). Made here, the image
+    // would hold up the frame that shows the card: its new memory, cleared page by page, and the
+    // copy of it onto the window cost more than the card's painting (the new cards of a search
+    // took twice as long). Not on glass: a translucent body painted in place and one copied from
+    // its image differ by a shade, and the card would change as its image came.
+    SaveCardLook look = lookOf(rect.size(), ratio, card, state, picture, avatar);
+    const QImage *kept = look.around.surface == Surface::solid
+                             ? m_images.kept(card.item().save().id(), look, QSizeF(rect.width(), rect.height() + kLiftRoom), ratio)
+                             : image(std::move(look));
+    const Placed placed = placeKept(kept, ratio, rect, card, state);
     if (!placed.kept) {
         card.paint(painter, rect, state, picture, avatar);
         return;

@@ -65,6 +65,9 @@ private:
     };
     Placed place(qreal ratio, const QRectF &rect, const SaveCard &card, const SaveCard::ViewState &state,
                  const PicturePointer &picture, const PicturePointer &avatar);
+    // The same for an image in hand (none: nothing is placed).
+    static Placed placeKept(const QImage *kept, qreal ratio, const QRectF &rect, const SaveCard &card,
+                            const SaveCard::ViewState &state);
     static SaveCardLook lookOf(const QSizeF &size, qreal ratio, const SaveCard &card, const SaveCard::ViewState &state,
                                const PicturePointer &picture, const PicturePointer &avatar);
     // The kept image with that look, painted anew when there is none; null when the image would

@@ -427,15 +427,12 @@ void TestShelfSurface::cardsAheadArePaintedWhileIdle()
 {
     m_surface->setCollection(recording(items(400), ShelfLayout::grid, m_calls));
     m_surface->viewport()->grab();
-    int renders = -1;
-    // Idle until no more cards are painted ahead.
-    QTRY_VERIFY_WITH_TIMEOUT([&] {
-        const int now = m_surface->cardImages().renders();
-        const bool settled = now == renders;
-        renders = now;
-        return settled;
-    }(), 5000);
-    QVERIFY(renders > m_surface->lastPaintedItems());
+    // The frame painted the cards in place: their images, and those of the cards around them,
+    // are made while idle, until no more are.
+    QCOMPARE(m_surface->cardImages().renders(), 0);
+    QTRY_VERIFY(m_surface->cardImages().renders() > m_surface->lastPaintedItems());
+    QTRY_VERIFY(!m_surface->preparing());
+    const int renders = m_surface->cardImages().renders();
     QScrollBar *bar = m_surface->verticalScrollBar();
     bar->setValue(bar->value() + m_surface->viewport()->height());
     m_surface->viewport()->grab();
@@ -587,8 +584,8 @@ void TestShelfSurface::paintingAheadHeldForComingBlocks()
     m_surface->setCollection(c);
     m_surface->viewport()->repaint();
     QVERIFY(!m_surface->preparing());
-    QTRY_VERIFY(m_surface->cardImages().renders() > m_surface->lastPaintedItems());
 
+    // Held from the frame on: not even the cards on screen get their images.
     m_surface->holdPrepare();
     const int held = m_surface->cardImages().renders();
     if (paintMeanwhile)
@@ -604,7 +601,7 @@ void TestShelfSurface::paintingAheadHeldForComingBlocks()
     } else {
         m_surface->releasePrepare();
     }
-    QTRY_VERIFY(m_surface->cardImages().renders() > held + 1);
+    QTRY_VERIFY(m_surface->cardImages().renders() > held + m_surface->lastPaintedItems());
 }
 
 // A save is found at its first item in block order, by its id alone: the fixtures' ids 1 and 101
@@ -1160,6 +1157,26 @@ struct FramedShelf {
 
 }  // namespace
 
+namespace {
+
+// The largest difference of a channel between two images of one size; -1 when their sizes differ.
+int worstDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
+}  // namespace
+
 void TestShelfSurface::scrollsShowWhatAWholeRepaintShows_data()
 {
     QTest::addColumn<Surface>("surface");
@@ -1186,11 +1203,19 @@ void TestShelfSurface::scrollsShowWhatAWholeRepaintShows()
     QVERIFY(QTest::qWaitForWindowExposed(&framed.window));
     QScrollBar *scroll = framed.shelf->verticalScrollBar();
     scroll->setValue(step > 0 ? 0 : 30 * 42);
-    QCOMPARE(framed.shown(), framed.painted());
+    // A card shown before its image was made is painted in place, which may differ from the copy
+    // of its image by a level of a channel here and there: a shade, not a misplaced pixel.
+    const auto same = [&] {
+        const int worst = worstDifference(framed.shown(), framed.painted());
+        QVERIFY2(worst >= 0 && worst <= 2, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
+    };
+    same();
     for (int i = 0; i < 6; ++i) {
         scroll->setValue(scroll->value() + step);
         QCOMPARE(framed.shelf->lastScrollMovedPixels(), moves);
-        QCOMPARE(framed.shown(), framed.painted());
+        same();
+        if (QTest::currentTestFailed())
+            return;
     }
 }
 
