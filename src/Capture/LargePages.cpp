@@ -4,7 +4,15 @@
 #include <fstream>
 #include <iterator>
 
+#include <atomic>
+#include <cerrno>
+#include <cstdint>
+
 #include <unistd.h>
+
+#if defined(__linux__)
+#include <sys/mman.h>
+#endif
 
 #if defined(__linux__)
 #include <sys/prctl.h>
@@ -95,6 +103,32 @@ bool smallPagesFromNowOn()
     // every stretch it takes, and the system now says no to all of them.
     return prctl(PR_SET_THP_DISABLE, 1, 0, 0, 0) == 0;
 #else
+    return false;
+#endif
+}
+
+bool prefault(void *data, std::size_t bytes)
+{
+#if defined(__linux__)
+    // Not in every system's headers yet: the value is the kernel's.
+    constexpr int kPopulateWrite = 23;   // MADV_POPULATE_WRITE
+    static std::atomic<bool> unsupported{false};
+    if (!data || bytes < prefaultFloor || unsupported.load(std::memory_order_relaxed))
+        return false;
+    static const std::uintptr_t page = std::uintptr_t(sysconf(_SC_PAGESIZE));
+    // Only the pages wholly inside: the ones at either end may hold other allocations.
+    const std::uintptr_t begin = (std::uintptr_t(data) + page - 1) & ~(page - 1);
+    const std::uintptr_t end = (std::uintptr_t(data) + bytes) & ~(page - 1);
+    if (end <= begin)
+        return false;
+    if (madvise(reinterpret_cast<void *>(begin), end - begin, kPopulateWrite) == 0)
+        return true;
+    if (errno == EINVAL)
+        unsupported.store(true, std::memory_order_relaxed);
+    return false;
+#else
+    (void)data;
+    (void)bytes;
     return false;
 #endif
 }

@@ -9,6 +9,7 @@
 // at once, with that tunable added. Where the system gives large pages to every program anyway, or
 // to none, or where the user set the tunable either way, nothing changes.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -40,5 +41,15 @@ void startOnLargePages(char **argv);
 // keeps at hand; a letter typed into the search at 100,000 saves took 18-21 ms instead of 6-8.
 // Whether it took effect (not on systems without the setting).
 bool smallPagesFromNowOn();
+
+// Memory new to the program comes from the system a page on each first write, through a fault of
+// the processor; under some virtual machines a fault costs several microseconds (8.6 on one), so
+// that a new list of fifty thousand items spent milliseconds in them before its frame. Asks the
+// system for the whole pages of [data, data + bytes) at once, ready to be written, in one call
+// (the pages then cost 2-3 times less): for a stretch of at least `prefaultFloor` bytes about to
+// be written from end to end. Pages already there are left as they are, and what they hold. Whether
+// the system was asked (not for a shorter stretch, nor where it cannot: before Linux 5.14).
+constexpr std::size_t prefaultFloor = std::size_t(64) << 10;
+bool prefault(void *data, std::size_t bytes);
 
 }  // namespace sw::LargePages

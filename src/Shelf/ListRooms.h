@@ -6,6 +6,8 @@
 // memory in place already. Lists are let go on another thread, where their items are destroyed
 // and their rooms, emptied, handed to the keeper; the thread that makes lists takes them back.
 
+#include "Capture/LargePages.h"
+
 #include <QArrayDataPointer>
 #include <QList>
 
@@ -60,7 +62,11 @@ public:
                 return room;
             }
         }
-        return QArrayDataPointer<T>(QTypedArrayData<T>::allocate(n));
+        // New room is written from end to end at once: its pages are asked for together.
+        QArrayDataPointer<T> room(QTypedArrayData<T>::allocate(n));
+        if (room.data())
+            LargePages::prefault(room.data(), std::size_t(n) * sizeof(T));
+        return room;
     }
 
     std::size_t kept() const

@@ -1,5 +1,6 @@
 #include "Shelf/Shelf.h"
 
+#include "Capture/LargePages.h"
 #include "Capture/Parallel.h"
 #include "Library/SearchVocabulary.h"
 
@@ -668,6 +669,8 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
             const std::uint32_t entry = entries[at];
             return query.answersFor(entry) ? query.holdsAnswered(entry) : cursor.at(at).matches(query);
         });
+        matched.reserve(kept);
+        LargePages::prefault(matched.data(), kept * sizeof(qsizetype));
         matched.assign(room.get(), room.get() + kept);
     } else {
         matched.reserve(chosen.size());

@@ -5,9 +5,16 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QTest>
 
+#include <sys/mman.h>
 #include <sys/prctl.h>
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+#include <unistd.h>
 
 using namespace sw;
 using Offer = LargePages::Offer;
@@ -133,6 +140,46 @@ private slots:
         QCOMPARE(enabled(), QByteArray("0"));
         // This process may have large pages again, for the tests after this one.
         prctl(PR_SET_THP_DISABLE, 0, 0, 0, 0);
+    }
+
+    void prefaultBringsInTheWholePagesInsideAndKeepsWhatTheyHold_data()
+    {
+        QTest::addColumn<qsizetype>("from");    // bytes into a stretch of fresh memory
+        QTest::addColumn<qsizetype>("bytes");
+        QTest::addColumn<bool>("asked");
+        const qsizetype page = sysconf(_SC_PAGESIZE);
+        QTest::newRow("whole pages") << qsizetype(0) << 64 * page << true;
+        QTest::newRow("from mid-page to mid-page") << page / 2 << 64 * page << true;
+        QTest::newRow("shorter than the floor") << qsizetype(0) << qsizetype(LargePages::prefaultFloor) - 1 << false;
+        QTest::newRow("nothing") << qsizetype(0) << qsizetype(0) << false;
+    }
+    void prefaultBringsInTheWholePagesInsideAndKeepsWhatTheyHold()
+    {
+        QFETCH(qsizetype, from);
+        QFETCH(qsizetype, bytes);
+        QFETCH(bool, asked);
+        const std::size_t page = std::size_t(sysconf(_SC_PAGESIZE));
+        const std::size_t pages = 80;
+        void *fresh = mmap(nullptr, pages * page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+        QVERIFY(fresh != MAP_FAILED);
+        const auto unmap = qScopeGuard([&] { munmap(fresh, pages * page); });
+        auto *memory = static_cast<unsigned char *>(fresh);
+        // What the first page already holds stays.
+        std::memset(memory, 0x5a, page);
+        const bool done = LargePages::prefault(memory + from, std::size_t(bytes));
+        if (asked && !done)
+            QSKIP("this system cannot bring pages in ahead");
+        QCOMPARE(done, asked);
+        std::vector<unsigned char> resident(pages);
+        QCOMPARE(mincore(fresh, pages * page, resident.data()), 0);
+        const std::size_t first = (std::size_t(from) + page - 1) / page;
+        const std::size_t end = (std::size_t(from) + std::size_t(bytes)) / page;
+        for (std::size_t p = 1; p < pages; ++p) {
+            // Inside the stretch every whole page is in; past its last whole page none is.
+            const bool inside = asked && p >= first && p < end;
+            QVERIFY2(bool(resident[p] & 1) == inside, qPrintable(QString::number(p)));
+        }
+        QVERIFY(std::all_of(memory, memory + page, [](unsigned char c) { return c == 0x5a; }));
     }
 };
 
