@@ -12,9 +12,6 @@
 
 #if defined(__linux__)
 #include <sys/mman.h>
-#endif
-
-#if defined(__linux__)
 #include <sys/prctl.h>
 #endif
 

@@ -3,6 +3,7 @@
 #include "StashwellUI/Saves/SaveCard.h"
 #include "StashwellUI/Saves/SaveCardCache.h"
 #include "StashwellUI/Saves/SaveCardView.h"
+#include "StashwellUI/Saves/SaveRowCache.h"
 #include "SaveFixtures.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Symbols.h"
@@ -79,6 +80,8 @@ private slots:
     void cacheRepaintsOnlyChangedLooks_data();
     void cacheRepaintsOnlyChangedLooks();
     void cacheKeepsTheImagesOfEachWidth();
+    void aFrameOnASolidSurfaceMakesNoImage_data();
+    void aFrameOnASolidSurfaceMakesNoImage();
     void cacheDrawsWhatPaintingDraws_data();
     void cacheDrawsWhatPaintingDraws();
     void cacheKeepsWithinItsBudget();
@@ -485,6 +488,53 @@ void TestSaveCard::cacheRepaintsOnlyChangedLooks()
     QCOMPARE(cache.renders(), renders ? 2 : 1);
     // An image of another width (in pixels) is kept beside the first; any other look replaces it.
     QCOMPARE(cache.size(), change == u"width" || change == u"density" ? 2 : 1);
+}
+
+void TestSaveCard::aFrameOnASolidSurfaceMakesNoImage_data()
+{
+    QTest::addColumn<bool>("row");
+    QTest::addColumn<Surface>("surface");
+    QTest::newRow("card, solid") << false << Surface::solid;
+    QTest::newRow("card, glass") << false << Surface::glass;
+    QTest::newRow("row, solid") << true << Surface::solid;
+    QTest::newRow("row, glass") << true << Surface::glass;
+}
+
+// On a solid surface a frame paints a card or row with no image in place and keeps nothing: its
+// image is made ahead of time, and the frames after draw from it. On glass the frame makes it.
+void TestSaveCard::aFrameOnASolidSurfaceMakesNoImage()
+{
+    QFETCH(bool, row);
+    QFETCH(Surface, surface);
+    const Surface before = Theme::currentSurface();
+    Theme::instance().setSurface(surface);
+    const auto restore = qScopeGuard([before] { Theme::instance().setSurface(before); });
+    QImage target(400, 500, QImage::Format_ARGB32_Premultiplied);
+    target.fill(Qt::white);
+    const QImage blank = target;
+    const ShelfItem shown = item(videoSave());
+    const SaveCard card(shown, Date{tenOClock}, false);
+    const SaveRow saveRow(shown, Date{tenOClock}, false);
+    const QRectF rect = row ? QRectF(10, 10, 360, SaveRow::height) : QRectF(10, 10, 280, card.height());
+    SaveCardCache cards;
+    SaveRowCache rows;
+    const auto frame = [&] {
+        QPainter painter(&target);
+        if (row)
+            rows.paint(painter, rect, saveRow, {}, nullptr);
+        else
+            cards.paint(painter, rect, card, {}, nullptr, nullptr);
+    };
+    const auto renders = [&] { return row ? rows.renders() : cards.renders(); };
+    frame();
+    QVERIFY(target != blank);
+    QCOMPARE(renders(), surface == Surface::glass ? 1 : 0);
+    if (row)
+        QCOMPARE(rows.prepare(rect.size(), 1, saveRow, {}, nullptr), surface == Surface::solid);
+    else
+        QCOMPARE(cards.prepare(rect.size(), 1, card, {}, nullptr, nullptr), surface == Surface::solid);
+    frame();
+    QCOMPARE(renders(), 1);
 }
 
 // A shelf that narrows and widens again (the inspector opening and closing beside it) draws the

@@ -36,7 +36,8 @@ public:
     using PaintedSaveCache::PaintedSaveCache;
 
     // Paints the card into `rect` as SaveCard::paint() does (the hover lift may reach a point
-    // above `rect`), from its image when its look is unchanged.
+    // above `rect`), from its image when one of its look is kept. On a solid surface a card with
+    // none is painted in place and its image left to prepare(); on glass the image is made now.
     void paint(QPainter &painter, const QRectF &rect, const SaveCard &card, const SaveCard::ViewState &state,
                const PicturePointer &picture, const PicturePointer &avatar);
 

@@ -29,7 +29,8 @@ class SaveRowCache : public PaintedSaveCache<SaveRowLook, std::int64_t(48) << 20
 public:
     using PaintedSaveCache::PaintedSaveCache;
 
-    // Paints the row into `rect` as SaveRow::paint() does, from its image when its look is unchanged.
+    // Paints the row into `rect` as SaveRow::paint() does, from its image when one of its look is
+    // kept; with none, as SaveCardCache::paint() does a card.
     void paint(QPainter &painter, const QRectF &rect, const SaveRow &row, const SaveRow::ViewState &state,
                const PicturePointer &picture);
     // Paints the row's image ahead of time for a rectangle of `size` on a device of `ratio`.
