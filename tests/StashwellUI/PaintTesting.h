@@ -45,6 +45,23 @@ inline bool sameColour(const QColor &a, const QColor &b, int tolerance, bool alp
         && std::abs(a.blue() - b.blue()) <= tolerance && (!alphaToo || std::abs(a.alpha() - b.alpha()) <= tolerance);
 }
 
+// The largest difference of a colour channel between two images of one size; -1 when their
+// sizes differ.
+inline int worstDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size())
+        return -1;
+    int worst = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y);
+            const QRgb q = b.pixel(x, y);
+            worst = std::max({worst, std::abs(qRed(p) - qRed(q)), std::abs(qGreen(p) - qGreen(q)), std::abs(qBlue(p) - qBlue(q))});
+        }
+    }
+    return worst;
+}
+
 // Relative luminance, as the readability guidelines define it.
 inline double luminance(const QColor &colour)
 {

@@ -1,4 +1,5 @@
 #include "Gallery.h"
+#include "PaintTesting.h"
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/Saves/SaveCard.h"
 #include "StashwellUI/Saves/SaveCardCache.h"
@@ -595,15 +596,8 @@ void TestSaveCard::cacheDrawsWhatPaintingDraws()
         cache.paint(painter, rect, card, state, nullptr, nullptr);
     }
     QCOMPARE(cache.renders(), 1);
-    int worst = 0;
-    for (int y = 0; y < direct.height(); ++y) {
-        for (int x = 0; x < direct.width(); ++x) {
-            const QRgb a = direct.pixel(x, y);
-            const QRgb b = cached.pixel(x, y);
-            worst = std::max({worst, qAbs(qRed(a) - qRed(b)), qAbs(qGreen(a) - qGreen(b)), qAbs(qBlue(a) - qBlue(b))});
-        }
-    }
-    QVERIFY2(worst <= 8, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
+    const int worst = test::worstDifference(direct, cached);
+    QVERIFY2(worst >= 0 && worst <= 8, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
 }
 
 void TestSaveCard::cacheKeepsWithinItsBudget()

@@ -4,6 +4,7 @@
 // shelf repaints only what changed; the page's key handler gets the keys and arrows never scroll;
 // pictures are asked for only around the viewport; assistive technologies see the items on screen.
 
+#include "PaintTesting.h"
 #include "ShelfFixtures.h"
 
 #include "StashKit/Network.h"
@@ -1157,26 +1158,6 @@ struct FramedShelf {
 
 }  // namespace
 
-namespace {
-
-// The largest difference of a channel between two images of one size; -1 when their sizes differ.
-int worstDifference(const QImage &a, const QImage &b)
-{
-    if (a.size() != b.size())
-        return -1;
-    int worst = 0;
-    for (int y = 0; y < a.height(); ++y) {
-        for (int x = 0; x < a.width(); ++x) {
-            const QRgb p = a.pixel(x, y);
-            const QRgb q = b.pixel(x, y);
-            worst = std::max({worst, qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q)), qAbs(qBlue(p) - qBlue(q))});
-        }
-    }
-    return worst;
-}
-
-}  // namespace
-
 void TestShelfSurface::scrollsShowWhatAWholeRepaintShows_data()
 {
     QTest::addColumn<Surface>("surface");
@@ -1206,7 +1187,7 @@ void TestShelfSurface::scrollsShowWhatAWholeRepaintShows()
     // A card shown before its image was made is painted in place, which may differ from the copy
     // of its image by a level of a channel here and there: a shade, not a misplaced pixel.
     const auto same = [&] {
-        const int worst = worstDifference(framed.shown(), framed.painted());
+        const int worst = test::worstDifference(framed.shown(), framed.painted());
         QVERIFY2(worst >= 0 && worst <= 2, qPrintable(QStringLiteral("largest difference %1").arg(worst)));
     };
     same();
