@@ -1,12 +1,11 @@
 #include "Capture/LargePages.h"
 
-#include <cstdlib>
-#include <fstream>
-#include <iterator>
-
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
 
 #include <unistd.h>
 

@@ -40,7 +40,7 @@ PicturePointer pictureOf(QSize size)
     painter.drawRect(image.rect().adjusted(4, 4, -5, -5));
     painter.end();
     const QString name = QStringLiteral("file:///tmp/picture-%1x%2.png").arg(size.width()).arg(size.height());
-    return std::make_shared<const Picture>(Picture{PictureKey{url(name), 900}, image});
+    return std::make_shared<const Picture>(Picture{PictureKey{url(name), 900}, image, {}, {}});
 }
 
 // The same picture with the reduced copies the cache makes beside it, under an address of its own

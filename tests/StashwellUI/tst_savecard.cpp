@@ -466,7 +466,7 @@ void TestSaveCard::cacheRepaintsOnlyChangedLooks()
     } else if (change == u"picture") {
         QImage image(90, 60, QImage::Format_RGB32);
         image.fill(Qt::red);
-        picture = std::make_shared<Picture>(Picture{PictureKey{url(QStringLiteral("file:///p/1.jpg")), 900}, image});
+        picture = std::make_shared<Picture>(Picture{PictureKey{url(QStringLiteral("file:///p/1.jpg")), 900}, image, {}, {}});
     } else if (change == u"width") {
         rect.setWidth(300);
     } else if (change == u"moved") {

@@ -50,10 +50,10 @@ public:
     template <class Paint>
     const QImage *image(const Save::ID &id, Look look, const QSizeF &area, qreal ratio, Paint &&paint)
     {
+        if (const QImage *found = kept(id, look, area, ratio))
+            return found;
         const QSize pixels = pixelsOf(area, ratio);
         const Key key{id, pixels.width()};
-        if (Entry *kept = m_images.object(key); kept && kept->look.sameAs(look))
-            return &kept->image;
         if (pixels.isEmpty())
             return nullptr;
         QImage image(pixels, QImage::Format_ARGB32_Premultiplied);
@@ -72,18 +72,18 @@ public:
         return &made->image;
     }
 
-    // The kept image of save `id` when its look is `look`, without painting one: null when none is.
-    const QImage *kept(const Save::ID &id, const Look &look, const QSizeF &area, qreal ratio)
+    // The kept image of save `id` when its look is `look`, of `area` points at `ratio`, without
+    // painting one: null when none is.
+    const QImage *kept(const Save::ID &id, const Look &look, const QSizeF &area, qreal ratio) const
     {
-        Entry *entry = m_images.object(Key{id, pixelsOf(area, ratio).width()});
+        const Entry *entry = m_images.object(Key{id, pixelsOf(area, ratio).width()});
         return entry && entry->look.sameAs(look) ? &entry->image : nullptr;
     }
 
     // Whether an image of save `id` with that look, of `area` points at `ratio`, is kept.
     bool holds(const Save::ID &id, const Look &look, const QSizeF &area, qreal ratio) const
     {
-        const Entry *kept = m_images.object(Key{id, pixelsOf(area, ratio).width()});
-        return kept && kept->look.sameAs(look);
+        return kept(id, look, area, ratio) != nullptr;
     }
 
     // The most the kept images may take, in bytes.

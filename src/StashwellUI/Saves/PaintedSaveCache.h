@@ -49,6 +49,14 @@ public:
     int renders() const { return m_images.renders(); }
 
 protected:
+    // Whether a frame paints an item with no image of its look in place, leaving the image to be
+    // made ahead of time (the shelf does while idle, the items on screen first): made in the frame
+    // that shows the item, the image's new memory, cleared page by page, and its copy onto the
+    // window cost more than the item's painting (the new cards of a search took twice as long).
+    // Not on glass: a translucent body painted in place and one copied from its image differ by a
+    // shade, and the item would change as its image came.
+    static bool paintsInPlace(const PaintedSurroundings &around) { return around.surface == Surface::solid; }
+
     // Makes the image of a look (`make()`) ahead of time; whether it was painted anew (false when
     // one with that look is kept).
     template <class Make>

@@ -81,14 +81,8 @@ void SaveCardCache::paint(QPainter &painter, const QRectF &rect, const SaveCard 
                           const PicturePointer &picture, const PicturePointer &avatar)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // On a solid surface a card with no image of its look is painted in place; its image is made
-    // while the shelf is idle (it paints ahead, the cards on screen first). Made here, the image
-    // would hold up the frame that shows the card: its new memory, cleared page by page, and the
-    // copy of it onto the window cost more than the card's painting (the new cards of a search
-    // took twice as long). Not on glass: a translucent body painted in place and one copied from
-    // its image differ by a shade, and the card would change as its image came.
     SaveCardLook look = lookOf(rect.size(), ratio, card, state, picture, avatar);
-    const QImage *kept = look.around.surface == Surface::solid
+    const QImage *kept = paintsInPlace(look.around)
                              ? m_images.kept(card.item().save().id(), look, QSizeF(rect.width(), rect.height() + kLiftRoom), ratio)
                              : image(std::move(look));
     const Placed placed = placeKept(kept, ratio, rect, card, state);

@@ -35,12 +35,9 @@ void SaveRowCache::paint(QPainter &painter, const QRectF &rect, const SaveRow &r
                          const PicturePointer &picture)
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
-    // As a card's: on a solid surface a row with no image of its look is painted in place, its
-    // image made while the shelf is idle.
     SaveRowLook look = lookOf(rect.size(), ratio, row, state, picture);
-    const QImage *kept = look.around.surface == Surface::solid
-                             ? m_images.kept(row.item().save().id(), look, rect.size(), ratio)
-                             : image(std::move(look));
+    const QImage *kept = paintsInPlace(look.around) ? m_images.kept(row.item().save().id(), look, rect.size(), ratio)
+                                                    : image(std::move(look));
     if (!kept) {
         row.paint(painter, rect, state, picture);
         return;
