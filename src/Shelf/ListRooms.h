@@ -11,6 +11,7 @@
 #include <QArrayDataPointer>
 #include <QList>
 
+#include <cstring>
 #include <mutex>
 #include <new>
 #include <type_traits>
@@ -33,14 +34,11 @@ public:
         if (room.needsDetach() || room.constAllocatedCapacity() < m_smallest)
             return;
         list.clear();   // alone in its room: the room stays
-        std::vector<QArrayDataPointer<T>> gone;
+        std::vector<QArrayDataPointer<T>> gone;   // let go once the lock is given back
         {
             std::lock_guard lock(m_mutex);
             m_rooms.push_back(std::move(room));
-            while (m_rooms.size() > m_most) {
-                gone.push_back(std::move(m_rooms.front()));
-                m_rooms.erase(m_rooms.begin());
-            }
+            gone = dropOldest();
         }
     }
 
@@ -50,13 +48,7 @@ public:
     {
         if (n >= m_smallest / 2) {
             std::lock_guard lock(m_mutex);
-            auto best = m_rooms.end();
-            for (auto it = m_rooms.begin(); it != m_rooms.end(); ++it) {
-                if (it->freeSpaceAtEnd() >= n && it->constAllocatedCapacity() <= 2 * n
-                    && (best == m_rooms.end() || it->constAllocatedCapacity() < best->constAllocatedCapacity()))
-                    best = it;
-            }
-            if (best != m_rooms.end()) {
+            if (const auto best = fitting(n); best != m_rooms.end()) {
                 QArrayDataPointer<T> room = std::move(*best);
                 m_rooms.erase(best);
                 return room;
@@ -69,6 +61,31 @@ public:
         return room;
     }
 
+    // Makes sure a room kept fits `n` items, as take() would choose it: else makes one and writes
+    // to every page of it, on the calling thread, so that the thread that takes it next writes into
+    // memory in place. For a thread that waits on nothing, ahead of the list the next input asks for.
+    void stock(qsizetype n)
+    {
+        if (n < m_smallest)
+            return;
+        {
+            std::lock_guard lock(m_mutex);
+            if (fitting(n) != m_rooms.end())
+                return;
+        }
+        QArrayDataPointer<T> room(QTypedArrayData<T>::allocate(n));
+        if (!room.data())
+            return;
+        const std::size_t bytes = std::size_t(n) * sizeof(T);
+        LargePages::prefault(room.data(), bytes);
+        // Raw memory, no item lives there yet: bytes are all there is to write.
+        std::memset(static_cast<void *>(room.data()), 0, bytes);
+        std::vector<QArrayDataPointer<T>> gone;   // let go once the lock is given back
+        std::lock_guard lock(m_mutex);
+        m_rooms.push_back(std::move(room));
+        gone = dropOldest();
+    }
+
     std::size_t kept() const
     {
         std::lock_guard lock(m_mutex);
@@ -76,6 +93,30 @@ public:
     }
 
 private:
+    // The smallest kept room that holds `n` items and is at most twice as large.
+    typename std::vector<QArrayDataPointer<T>>::iterator fitting(qsizetype n)
+    {
+        auto best = m_rooms.end();
+        for (auto it = m_rooms.begin(); it != m_rooms.end(); ++it) {
+            if (it->freeSpaceAtEnd() >= n && it->constAllocatedCapacity() <= 2 * n
+                && (best == m_rooms.end() || it->constAllocatedCapacity() < best->constAllocatedCapacity()))
+                best = it;
+        }
+        return best;
+    }
+
+    // The rooms beyond the most kept, the oldest ones, taken out: let go by the caller once the
+    // lock is given back.
+    std::vector<QArrayDataPointer<T>> dropOldest()
+    {
+        std::vector<QArrayDataPointer<T>> gone;
+        while (m_rooms.size() > m_most) {
+            gone.push_back(std::move(m_rooms.front()));
+            m_rooms.erase(m_rooms.begin());
+        }
+        return gone;
+    }
+
     // A list's room. Qt gives no access to it; but a list is its data pointer and nothing else,
     // and an object of standard layout is one with its first member.
     static QArrayDataPointer<T> &roomOf(QList<T> &list)

@@ -2,18 +2,22 @@
 
 #include "Capture/LargePages.h"
 #include "Capture/Parallel.h"
+#include "Shelf/ListRooms.h"
 #include "Library/SearchVocabulary.h"
 
 #include <QArrayDataPointer>
 #include <QHash>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <memory>
 #include <numeric>
 #include <array>
 #include <iterator>
 #include <new>
 #include <ranges>
+#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -495,6 +499,13 @@ namespace {
 // moves the end on past it: a filter or a short search word passes saves here and there, and a
 // branch on each would guess wrong half the time. `to` has room for every place written: the
 // places kept, and one more while a place is left after the last. Gives how many were kept.
+// The rooms of searches' positions let go, for the positions of the searches made next.
+ListRooms<qsizetype> &positionRooms()
+{
+    static auto *kept = new ListRooms<qsizetype>(16384, 4);
+    return *kept;
+}
+
 template <typename Places, typename Passes>
 std::size_t keepPassing(qsizetype *to, const Places &places, Passes &&passes)
 {
@@ -567,7 +578,7 @@ const std::vector<qsizetype> &Shelf::selection(const Filter &filter) const
     return kept->positions;
 }
 
-QList<ShelfItem> Shelf::itemsAt(const std::vector<qsizetype> &positions) const
+QList<ShelfItem> Shelf::itemsAt(std::span<const qsizetype> positions) const
 {
     const std::size_t n = positions.size();
     if (n == 0)
@@ -598,6 +609,28 @@ QList<ShelfItem> Shelf::itemsAt(const std::vector<qsizetype> &positions) const
     return QList<ShelfItem>(std::move(made));
 }
 
+// Makes sure room is kept for lists of each of `sizes` items, and for as many positions, on the
+// thread lists are let go on. Not at once: the frame that shows the list just made is painted in
+// the next milliseconds, and on a virtual machine the faults of new memory on another processor
+// slowed it (a letter typed at 100,000 saves took 10-15 % longer over a word). Only the latest of
+// the rooms asked for is made, when several were asked for meanwhile.
+void Shelf::makeRoomAhead(std::array<qsizetype, 2> sizes)
+{
+    static std::atomic<std::uint64_t> latest{0};
+    const std::uint64_t asked = latest.fetch_add(1, std::memory_order_relaxed) + 1;
+    ShelfItem::elsewhere([sizes, asked] {
+        if (latest.load(std::memory_order_relaxed) != asked)
+            return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (latest.load(std::memory_order_relaxed) != asked)
+            return;
+        for (const qsizetype n : sizes) {
+            ShelfItem::stockRoom(n);
+            positionRooms().stock(n);
+        }
+    });
+}
+
 QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
 {
     std::vector<Listed> &listed = *m_listed;
@@ -619,8 +652,15 @@ QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
                 base = &kept;
         }
     }
-    std::vector<qsizetype> positions;
+    QList<qsizetype> positions;
     QList<ShelfItem> made = listItems(filter, search, base, positions);
+    if (!words.isEmpty()) {
+        // The next letter typed narrows this list, and the next word starts from all the filter
+        // selects: room for either is made ahead (a search's walk and its items need room for as
+        // many as it reads).
+        const std::optional<Selection> &selected = *m_selection;
+        makeRoomAhead({selected && selected->filter == filter ? qsizetype(selected->positions.size()) : 0, made.size()});
+    }
     listed.insert(listed.begin(), Listed{filter, search, made, std::move(words), std::move(positions)});
     // The list just made stays; the older ones while they are few and hold no more items than
     // the library has saves, times listsKeptPerSave.
@@ -629,8 +669,10 @@ QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
         older += listed[i].items.size();
         if (i >= listsKept || older > listsKeptPerSave * m_library.saves.size()) {
             std::vector<QList<ShelfItem>> gone;
-            for (std::size_t j = i; j < listed.size(); ++j)
+            for (std::size_t j = i; j < listed.size(); ++j) {
                 gone.push_back(std::move(listed[j].items));
+                positionRooms().keep(std::move(listed[j].positions));
+            }
             listed.resize(i);
             ShelfItem::letGoElsewhere(std::move(gone));
             break;
@@ -640,14 +682,16 @@ QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
 }
 
 QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, const Listed *base,
-                                  std::vector<qsizetype> &matched) const
+                                  QList<qsizetype> &matched) const
 {
     const SearchQuery query(search);
     if (query.isEmpty())
         return itemsAt(selection(filter));
     Facts &facts = this->facts();
-    const std::vector<qsizetype> &chosen = base ? base->positions : selection(filter);
+    const std::span<const qsizetype> chosen = base ? std::span<const qsizetype>(base->positions) : selection(filter);
     matched.clear();
+    if (chosen.empty())
+        return {};
     SaveCursor cursor(m_library.saves);
     if (!SearchVocabulary::shared().isBeingFilled()) {
         // Each selected save's entry in the index answers, where it is known; a save not indexed
@@ -655,25 +699,19 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
         // the saves' words were prepared (the home's at a start) know no entries: unless the shelf
         // was prepared for searching, the first search takes them from the saves' data.
         readEntries(facts, chosen);
-        // The walk writes every place it reads into room this thread keeps from one search to the
-        // next, and only the places kept are copied out: room made for each search was cleared,
-        // and came from the system a page at a time, for every save read.
-        thread_local std::unique_ptr<qsizetype[]> room;
-        thread_local std::size_t roomSize = 0;
-        if (roomSize < chosen.size()) {
-            room.reset(new qsizetype[chosen.size()]);
-            roomSize = chosen.size();
-        }
+        // The walk writes every place it reads, into room for all of them that an earlier search's
+        // positions left: new memory is cleared and handed over a page at a time, and here each
+        // page costs more than the writes that fill it. The places kept stay where they were written.
+        QArrayDataPointer<qsizetype> room = positionRooms().take(qsizetype(chosen.size()));
+        Q_CHECK_PTR(room.data());
         const std::uint32_t *entries = facts.entries.data();
-        const std::size_t kept = keepPassing(room.get(), chosen, [&](qsizetype at) {
+        room.size = qsizetype(keepPassing(room.data(), chosen, [&](qsizetype at) {
             const std::uint32_t entry = entries[at];
             return query.answersFor(entry) ? query.holdsAnswered(entry) : cursor.at(at).matches(query);
-        });
-        matched.reserve(kept);
-        LargePages::prefault(matched.data(), kept * sizeof(qsizetype));
-        matched.assign(room.get(), room.get() + kept);
+        }));
+        matched = QList<qsizetype>(std::move(room));
     } else {
-        matched.reserve(chosen.size());
+        matched.reserve(qsizetype(chosen.size()));
         // While the saves' words are being prepared (after a start), the saves not indexed yet are
         // looked for in their fields, which lie apart in memory: on several threads, which only
         // read the saves, each asking ahead for the fields it will read. The saves lie in chunks:
@@ -689,7 +727,7 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
         });
         for (std::size_t k = 0; k < chosen.size(); ++k) {
             if (found[k])
-                matched.push_back(chosen[k]);
+                matched.append(chosen[k]);
         }
     }
     // Made afresh on several threads: copying the earlier search's items one by one on this
@@ -697,7 +735,7 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
     return itemsAt(matched);
 }
 
-void Shelf::readEntries(Facts &facts, const std::vector<qsizetype> &positions) const
+void Shelf::readEntries(Facts &facts, std::span<const qsizetype> positions) const
 {
     // Once every save's is known (after the words are prepared) a search makes no pass to find
     // the few that are not.

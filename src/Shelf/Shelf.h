@@ -28,11 +28,13 @@
 #include <QList>
 #include <QString>
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
 #include <memory>
 #include <optional>
+#include <span>
 #include <vector>
 
 namespace sw {
@@ -143,23 +145,26 @@ private:
         std::vector<qsizetype> positions;
     };
     // The items of the saves at those positions.
-    QList<ShelfItem> itemsAt(const std::vector<qsizetype> &positions) const;
+    QList<ShelfItem> itemsAt(std::span<const qsizetype> positions) const;
     // Reads the search index places of the saves at those positions (ascending) that the facts
     // do not know yet, on several threads when they are many.
-    void readEntries(Facts &facts, const std::vector<qsizetype> &positions) const;
+    void readEntries(Facts &facts, std::span<const qsizetype> positions) const;
     struct Listed;
     // items() without the kept lists: for a search, among the saves of `base` (a kept search of
     // the same filter that it narrows) when given, else among all the filter selects. The
     // positions of the saves a search matched go to `matched`.
     QList<ShelfItem> listItems(const Filter &filter, const QString &search, const Listed *base,
-                               std::vector<qsizetype> &matched) const;
+                               QList<qsizetype> &matched) const;
+
+    // Room made ahead for the next lists (see the definition).
+    static void makeRoomAhead(std::array<qsizetype, 2> sizes);
 
     struct Listed {
         Filter filter;
         QString search;
         QList<ShelfItem> items;
         QStringList words;                 // the search's folded words
-        std::vector<qsizetype> positions;  // of a search: the saves' positions in the library
+        QList<qsizetype> positions;        // of a search: the saves' positions in the library
     };
 
     class CopyOf;

@@ -80,12 +80,12 @@ std::size_t qHash(const Action &action, std::size_t seed) noexcept
 
 namespace {
 
-// Two rooms of lists of at least 16,384 items (384 KiB): the ones a search over a large library
-// makes anew letter by letter. Made once and never destroyed: a list may be let go while the
+// Four rooms of lists of at least 16,384 items (384 KiB): the ones a search over a large library
+// makes anew letter by letter, and the ones made ahead for its next letters. Made once and never destroyed: a list may be let go while the
 // program ends.
 ListRooms<ShelfItem> &rooms()
 {
-    static auto *kept = new ListRooms<ShelfItem>(16384, 2);
+    static auto *kept = new ListRooms<ShelfItem>(16384, 4);
     return *kept;
 }
 
@@ -117,12 +117,16 @@ void ShelfItem::letGoElsewhere(std::vector<QList<ShelfItem>> lists)
     // The task holds the only reference: were the caller to keep one, the lists would end on its
     // thread whenever the task finished first.
     auto held = std::make_shared<std::vector<QList<ShelfItem>>>(std::move(lists));
-    lettingGo().start([held = std::move(held)]() mutable {
+    elsewhere([held = std::move(held)]() mutable {
         for (QList<ShelfItem> &list : *held)
             rooms().keep(std::move(list));
         held.reset();
     });
 }
+
+void ShelfItem::elsewhere(std::function<void()> work) { lettingGo().start(std::move(work)); }
+
+void ShelfItem::stockRoom(qsizetype n) { rooms().stock(n); }
 
 void ShelfItem::waitForLettingGo() { lettingGo().waitForDone(); }
 

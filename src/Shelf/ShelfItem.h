@@ -155,6 +155,10 @@ private:
     // Empty room for a list of `n` items: where one fits, the room of a long list let go lately
     // (letGoElsewhere keeps a few), whose memory is in place already.
     static QArrayDataPointer<ShelfItem> roomFor(qsizetype n);
+    // Makes sure room that roomFor(n) would give is kept, made on the calling thread if need be.
+    static void stockRoom(qsizetype n);
+    // Runs `work` on the thread lists are let go on, once the lists handed there before are.
+    static void elsewhere(std::function<void()> work);
 
     // An item of a save that lies in the context's list of saves (`stored` points there): making
     // it reads nothing of the save's data, and neither do its copies nor letting it go. The key

@@ -104,6 +104,47 @@ private slots:
         QCOMPARE(rooms.kept(), std::size_t(0));
     }
 
+    // Room made ahead: one is made only where no room kept would be given for that many, it is
+    // the one then given, and the oldest rooms go first as when a list is kept.
+    void roomIsMadeAheadOnlyWhereNoneFits_data()
+    {
+        QTest::addColumn<qsizetype>("stocked");
+        QTest::addColumn<bool>("made");
+        QTest::newRow("the kept room fits") << qsizetype(100) << false;
+        QTest::newRow("the kept room, half full") << qsizetype(75) << false;
+        QTest::newRow("larger than the kept room") << qsizetype(151) << true;
+        QTest::newRow("the kept room more than twice as large") << qsizetype(74) << true;
+        QTest::newRow("too short to keep") << qsizetype(63) << false;
+    }
+    void roomIsMadeAheadOnlyWhereNoneFits()
+    {
+        QFETCH(qsizetype, stocked);
+        QFETCH(bool, made);
+        ListRooms<int> rooms(64, 2);
+        const int *keptRoom = keepFilled(rooms, 150);
+        rooms.stock(stocked);
+        QCOMPARE(rooms.kept(), std::size_t(made ? 2 : 1));
+        QArrayDataPointer<int> room = rooms.take(stocked);
+        QVERIFY(room.data());
+        QVERIFY(room.freeSpaceAtEnd() >= stocked);
+        QCOMPARE(room.data() == keptRoom, !made && stocked >= 64);
+        // Then the room kept, or the one made ahead, is there no more: the next one asked is new.
+        QCOMPARE(rooms.kept(), std::size_t(made || stocked < 64 ? 1 : 0));
+        QVERIFY(rooms.take(stocked).data() != room.data());
+    }
+
+    void roomMadeAheadPushesOutTheOldest()
+    {
+        ListRooms<int> rooms(64, 2);
+        keepFilled(rooms, 100);
+        const int *second = keepFilled(rooms, 300);
+        rooms.stock(1000);
+        QCOMPARE(rooms.kept(), std::size_t(2));
+        QCOMPARE(rooms.take(300).data(), second);
+        QVERIFY(rooms.take(1000).data());
+        QCOMPARE(rooms.kept(), std::size_t(0));   // the room of 100 went first
+    }
+
     void theItemsOfAListKeptAreDestroyed()
     {
         ListRooms<std::shared_ptr<int>> rooms(64, 2);

@@ -138,6 +138,7 @@ private slots:
     void longMixedListsAgreeWithEachSaveAlone_data();
     void longMixedListsAgreeWithEachSaveAlone();
     void aLongListMadeInTheRoomOfOneLetGoHoldsItsOwnSaves();
+    void searchesTypedInRoomsOfEarlierOnesHoldTheirOwnSaves();
     void emptyLibrary();
     void itemForLink();
     void itemCarriesCopyAndQuality();
@@ -268,6 +269,40 @@ void TestShelf::aLongListMadeInTheRoomOfOneLetGoHoldsItsOwnSaves()
     // Its items read their saves and copies as any item does.
     QCOMPARE(found.first().save().id().text(), expected.first());
     QVERIFY(found.last().copy().isLinkOnly());
+}
+
+// Words typed letter by letter over a long library, and others after them, each list waiting
+// until the rooms let go and made ahead are there: the lists are written into rooms that held
+// other searches' positions and items, and each holds exactly the saves its words find.
+void TestShelf::searchesTypedInRoomsOfEarlierOnesHoldTheirOwnSaves()
+{
+    constexpr int kSaves = 24000;
+    const QStringList words{QStringLiteral("meadow"), QStringLiteral("harbour"), QStringLiteral("lantern"), QStringLiteral("marble")};
+    std::vector<Save> saves;
+    for (int i = 0; i < kSaves; ++i) {
+        // Most saves hold two of the words, so that the first letters keep most of the library.
+        const QString text = words.at(i % 4) + u' ' + words.at((i / 4) % 4) + u' ' + QString::number(i);
+        saves.push_back(makeSave(SaveSpec(i + 1, post(xLink(QStringLiteral("writer"), QString::number(i + 1)), {}, std::nullopt, text),
+                                          kNow - i * 60)));
+    }
+    Library library;
+    library.saves = SaveList(std::move(saves));
+    const Shelf shelf(library, media(CopyTable(), kMediaRoot), std::nullopt, Date{kNow}, Quality::original);
+    shelf.prepareSearch();
+    const QStringList typed{QStringLiteral("m"),   QStringLiteral("ma"),  QStringLiteral("mar"), QString(),
+                            QStringLiteral("h"),   QStringLiteral("ha"),  QStringLiteral("l"),   QStringLiteral("la"),
+                            QStringLiteral("lan"), QStringLiteral("e"),   QStringLiteral("ea"),  QStringLiteral("m"),
+                            QStringLiteral("me"),  QStringLiteral("mea"), QStringLiteral("a"),   QStringLiteral("ar")};
+    for (const QString &search : typed) {
+        const QStringList listed = itemIds(shelf.items(Filter::all(), search));
+        QStringList alone;
+        for (const Save &save : library.live()) {
+            if (save.foldedSearchText().contains(search))
+                alone.append(save.id().text());
+        }
+        QCOMPARE(listed, alone);
+        ShelfItem::waitForLettingGo();
+    }
 }
 
 void TestShelf::longMixedListsAgreeWithEachSaveAlone_data()
