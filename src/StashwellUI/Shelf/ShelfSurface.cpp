@@ -24,6 +24,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QScrollBar>
+#include <QSet>
 #include <QElapsedTimer>
 
 #include <algorithm>
@@ -504,22 +505,22 @@ void ShelfSurface::keepBuilt(Reach reach)
         if (key)
             wanted.append(*key);
     };
-    std::vector<QHash<Save::ID, Built>> kept(m_states.size());
+    // The painters stay where their block keeps them (each is large, and moving them all into new
+    // tables made the frame after a change wait on new memory); the ones not wanted go spare below.
+    std::vector<QSet<Save::ID>> kept(m_states.size());
     const auto keep = [&](qsizetype block, qsizetype index) {
         const Save::ID &id = collection(block)->items.at(index).save().id();
-        // A save shown twice in one block keeps one painter: the first item's took it away.
+        // A save shown twice in one block keeps one painter: the first item's.
         if (kept[std::size_t(block)].contains(id))
             return;
-        Built &built = ensureBuilt(block, index);
+        const Built &built = ensureBuilt(block, index);
         if (built.card) {
             want(built.card->pictureKey(built.cardState));
             want(built.card->avatarKey());
         } else if (built.row) {
             want(built.row->pictureKey(built.rowState));
         }
-        // Moved (QHash::insert() would copy it): the block's own hash is let go below, but for
-        // the painters it kept.
-        kept[std::size_t(block)].emplace(id, std::move(built));
+        kept[std::size_t(block)].insert(id);
     };
     // The items on screen first, so that their pictures load first.
     for (const ShelfGeometry::Visible &v : shown) {
@@ -544,18 +545,20 @@ void ShelfSurface::keepBuilt(Reach reach)
     for (const Pointer &pointer : m_input.heldItems()) {
         if (!pointer.isSet() || pointer.block >= qsizetype(m_states.size()))
             continue;
-        auto &from = m_states[std::size_t(pointer.block)].built;
-        // Moved: the block's own hash is let go below, but for the painters it kept.
-        if (const auto it = from.find(pointer.id); it != from.end() && standsAt(pointer.block, pointer.id, it->index)
-                                                   && !kept[std::size_t(pointer.block)].contains(pointer.id))
-            kept[std::size_t(pointer.block)].emplace(pointer.id, std::move(*it));
+        const auto &from = m_states[std::size_t(pointer.block)].built;
+        if (const auto it = from.constFind(pointer.id); it != from.cend() && standsAt(pointer.block, pointer.id, it->index))
+            kept[std::size_t(pointer.block)].insert(pointer.id);
     }
     for (std::size_t b = 0; b < m_states.size(); ++b) {
-        for (auto it = m_states[b].built.begin(); it != m_states[b].built.end(); ++it) {
-            if (!kept[b].contains(it.key()))
+        auto &built = m_states[b].built;
+        for (auto it = built.begin(); it != built.end();) {
+            if (kept[b].contains(it.key())) {
+                ++it;
+            } else {
                 m_spare.put(it.key(), std::move(it.value()));
+                it = built.erase(it);
+            }
         }
-        m_states[b].built = std::move(kept[b]);
     }
     m_pictures->want(wanted);
 }
