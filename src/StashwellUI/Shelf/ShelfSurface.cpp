@@ -258,7 +258,7 @@ void ShelfSurface::setBlocks(QList<Block> blocks)
     for (qsizetype b = 0; b < qsizetype(oldStates.size()); ++b) {
         if (b < m_blocks.size() && std::holds_alternative<ShelfCollection>(m_blocks.at(b)))
             continue;
-        QHash<Save::ID, Built> &gone = oldStates[std::size_t(b)].built;
+        detail::PainterTable &gone = oldStates[std::size_t(b)].built;
         for (auto it = gone.begin(); it != gone.end(); ++it)
             m_spare.put(it.key(), std::move(it.value()));
     }
@@ -475,7 +475,7 @@ ShelfSurface::Built &ShelfSurface::ensureBuilt(qsizetype block, qsizetype index)
                 if (spare->card)
                     spare->card->setPaging(m_paging);
                 // Of no block's generation (they start at 1): checked against this one below.
-                state.built.emplace(id, std::move(*spare)).value().generation = 0;
+                state.built.insert(id, std::move(*spare)).value().generation = 0;
             }
         }
     }

@@ -73,19 +73,19 @@ std::optional<qsizetype> placeOf(const ShelfCollection *c, const Save::ID &id, q
 void SparePainters::put(const Save::ID &id, ShelfPainter painter)
 {
     m_older.remove(id);
-    m_newer.emplace(id, std::move(painter));
+    m_newer.insert(id, std::move(painter));
     if (m_newer.size() < m_half)
         return;
     // The older half is let go once the event loop is free: a few hundred painters at once would
     // lengthen the frame (a scroll step) that put the last one.
-    auto gone = std::make_shared<QHash<Save::ID, ShelfPainter>>(std::move(m_older));
+    auto gone = std::make_shared<PainterTable>(std::move(m_older));
     m_older = std::exchange(m_newer, {});
     QTimer::singleShot(0, [gone] {});
 }
 
 std::optional<ShelfPainter> SparePainters::take(const Save::ID &id)
 {
-    for (QHash<Save::ID, ShelfPainter> *kept : {&m_newer, &m_older}) {
+    for (PainterTable *kept : {&m_newer, &m_older}) {
         if (auto it = kept->find(id); it != kept->end()) {
             ShelfPainter painter = std::move(*it);
             kept->erase(it);

@@ -6,10 +6,10 @@
 #include "StashwellUI/Saves/SaveCard.h"
 #include "StashwellUI/Saves/SaveRow.h"
 
-#include <QHash>
 
 #include <algorithm>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace sw {
@@ -31,9 +31,62 @@ struct ShelfPainter {
     SaveRow::ViewState rowState;
 };
 
+// Painters by their saves. A painter is large (a card and a row, nearly 2 KB): the table keeps
+// each where it was made, so that it grows and loses entries without moving the others (a table
+// that moved them as it grew made the frame after a new list copy megabytes into new memory).
+// Read as a QHash: an iterator gives the save's key() and the painter as its value.
+class PainterTable {
+    using Map = std::unordered_map<Save::ID, ShelfPainter>;
+
+public:
+    template <typename At, typename Painter>
+    class Iterator {
+    public:
+        Iterator() = default;
+        explicit Iterator(At at) : m_at(at) {}
+        const Save::ID &key() const { return m_at->first; }
+        Painter &value() const { return m_at->second; }
+        Painter &operator*() const { return m_at->second; }
+        Painter *operator->() const { return &m_at->second; }
+        Iterator &operator++()
+        {
+            ++m_at;
+            return *this;
+        }
+        friend bool operator==(const Iterator &a, const Iterator &b) { return a.m_at == b.m_at; }
+        At at() const { return m_at; }
+
+    private:
+        At m_at{};
+    };
+    using iterator = Iterator<Map::iterator, ShelfPainter>;
+    using const_iterator = Iterator<Map::const_iterator, const ShelfPainter>;
+
+    iterator begin() { return iterator(m_map.begin()); }
+    iterator end() { return iterator(m_map.end()); }
+    const_iterator begin() const { return cbegin(); }
+    const_iterator end() const { return cend(); }
+    const_iterator cbegin() const { return const_iterator(m_map.cbegin()); }
+    const_iterator cend() const { return const_iterator(m_map.cend()); }
+    iterator find(const Save::ID &id) { return iterator(m_map.find(id)); }
+    const_iterator constFind(const Save::ID &id) const { return const_iterator(m_map.find(id)); }
+    bool contains(const Save::ID &id) const { return m_map.contains(id); }
+    qsizetype size() const { return qsizetype(m_map.size()); }
+    qsizetype capacity() const { return qsizetype(m_map.bucket_count()); }
+    // Puts the painter in, in place of any the save had.
+    iterator insert(const Save::ID &id, ShelfPainter painter) { return iterator(m_map.insert_or_assign(id, std::move(painter)).first); }
+    iterator erase(iterator at) { return iterator(m_map.erase(at.at())); }
+    void remove(const Save::ID &id) { m_map.erase(id); }
+    // The save's painter, a new one when it had none.
+    ShelfPainter &operator[](const Save::ID &id) { return m_map[id]; }
+
+private:
+    Map m_map;
+};
+
 struct ShelfBlockState {
     quint64 generation = 0;
-    QHash<Save::ID, ShelfPainter> built;
+    PainterTable built;
     // Each item's save as an address of its shared data: the same address is the same save,
     // unchanged. Compared with the next items without reading the last ones again.
     std::vector<const void *> saves;
@@ -85,8 +138,8 @@ public:
 
 private:
     qsizetype m_half;
-    QHash<Save::ID, ShelfPainter> m_newer;
-    QHash<Save::ID, ShelfPainter> m_older;
+    PainterTable m_newer;
+    PainterTable m_older;
 };
 
 }  // namespace detail
