@@ -1,6 +1,5 @@
 #include "Shelf/Shelf.h"
 
-#include "Capture/LargePages.h"
 #include "Capture/Parallel.h"
 #include "Shelf/ListRooms.h"
 #include "Library/SearchVocabulary.h"
@@ -495,10 +494,6 @@ const ShelfTally &Shelf::tally() const
 
 namespace {
 
-// Writes to `to` the places that pass, in order. Every place is written and only one that passes
-// moves the end on past it: a filter or a short search word passes saves here and there, and a
-// branch on each would guess wrong half the time. `to` has room for every place written: the
-// places kept, and one more while a place is left after the last. Gives how many were kept.
 // The rooms of searches' positions let go, for the positions of the searches made next.
 ListRooms<qsizetype> &positionRooms()
 {
@@ -506,6 +501,10 @@ ListRooms<qsizetype> &positionRooms()
     return *kept;
 }
 
+// Writes to `to` the places that pass, in order. Every place is written and only one that passes
+// moves the end on past it: a filter or a short search word passes saves here and there, and a
+// branch on each would guess wrong half the time. `to` has room for every place written: the
+// places kept, and one more while a place is left after the last. Gives how many were kept.
 template <typename Places, typename Passes>
 std::size_t keepPassing(qsizetype *to, const Places &places, Passes &&passes)
 {
@@ -709,6 +708,13 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
             const std::uint32_t entry = entries[at];
             return query.answersFor(entry) ? query.holdsAnswered(entry) : cursor.at(at).matches(query);
         }));
+        if (base && std::size_t(room.size) == chosen.size()) {
+            // The letter narrowed nothing (the last letters of a word often do not): the list is
+            // the one it narrows, shared, and its room goes back.
+            positionRooms().keep(QList<qsizetype>(std::move(room)));
+            matched = base->positions;
+            return base->items;
+        }
         matched = QList<qsizetype>(std::move(room));
     } else {
         matched.reserve(qsizetype(chosen.size()));

@@ -156,7 +156,8 @@ private:
     QList<ShelfItem> listItems(const Filter &filter, const QString &search, const Listed *base,
                                QList<qsizetype> &matched) const;
 
-    // Room made ahead for the next lists (see the definition).
+    // Makes room ahead, away from this thread, for lists of each of `sizes` items and their
+    // positions: the lists the next letters of a search will make.
     static void makeRoomAhead(std::array<qsizetype, 2> sizes);
 
     struct Listed {

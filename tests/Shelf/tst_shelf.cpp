@@ -303,6 +303,13 @@ void TestShelf::searchesTypedInRoomsOfEarlierOnesHoldTheirOwnSaves()
         QCOMPARE(listed, alone);
         ShelfItem::waitForLettingGo();
     }
+    // A letter that finds the same saves as the word before it shares that word's list; one that
+    // finds fewer makes its own.
+    const QList<ShelfItem> before = shelf.items(Filter::all(), QStringLiteral("mea"));
+    QCOMPARE(shelf.items(Filter::all(), QStringLiteral("mead")).constData(), before.constData());
+    const QList<ShelfItem> fewer = shelf.items(Filter::all(), QStringLiteral("meadow 1"));
+    QVERIFY(fewer.size() < before.size());
+    QVERIFY(fewer.constData() != before.constData());
 }
 
 void TestShelf::longMixedListsAgreeWithEachSaveAlone_data()
@@ -882,7 +889,9 @@ void TestShelf::listsAskedAgainAreShared_data()
                                   << QStringList{"", "", "", ""} << false << true;
     QTest::newRow("after a longer search") << QList<Filter>{all, all, all, all}
                                            << QStringList{"a", "an", "ann", "a"} << false << true;
-    QTest::newRow("another search text") << QList<Filter>{all, all} << QStringList{"ann", "ann "} << false << false;
+    QTest::newRow("another search text") << QList<Filter>{all, all} << QStringList{"ann", "a"} << false << false;
+    QTest::newRow("a search that finds what the one it narrows found")
+        << QList<Filter>{all, all} << QStringList{"ann", "ann "} << false << true;
     QTest::newRow("another filter") << QList<Filter>{all, Filter::trash()} << QStringList{"", ""} << false << false;
     QList<Filter> many{all};
     QStringList texts{""};
