@@ -497,7 +497,7 @@ namespace {
 // The rooms of searches' positions let go, for the positions of the searches made next.
 ListRooms<qsizetype> &positionRooms()
 {
-    static auto *kept = new ListRooms<qsizetype>(16384, 4);
+    static auto *kept = new ListRooms<qsizetype>(16384, 2);
     return *kept;
 }
 
