@@ -608,25 +608,28 @@ QList<ShelfItem> Shelf::itemsAt(std::span<const qsizetype> positions) const
     return QList<ShelfItem>(std::move(made));
 }
 
-// Makes sure room is kept for lists of each of `sizes` items, and for as many positions, on the
-// thread lists are let go on. Not at once: the frame that shows the list just made is painted in
-// the next milliseconds, and on a virtual machine the faults of new memory on another processor
-// slowed it (a letter typed at 100,000 saves took 10-15 % longer over a word). Only the latest of
-// the rooms asked for is made, when several were asked for meanwhile.
-void Shelf::makeRoomAhead(std::array<qsizetype, 2> sizes)
+// Makes sure room is kept for the lists the next letter typed or the next word may make, on the
+// thread lists are let go on: a next word's list holds up to `whole` items, read from `whole`
+// positions; a next letter's, read from `narrowed`, holds up to as many and most often from a
+// half of them (the second letter of a word) to all. Not at once: the frame that shows the list
+// just made is painted in the next milliseconds, and on a virtual machine the faults of new memory
+// on another processor slowed it (a letter typed at 100,000 saves took 10-15 % longer over a
+// word). Only the latest of the rooms asked for is made, when several were asked for meanwhile.
+void Shelf::makeRoomAhead(qsizetype whole, qsizetype narrowed)
 {
     static std::atomic<std::uint64_t> latest{0};
     const std::uint64_t asked = latest.fetch_add(1, std::memory_order_relaxed) + 1;
-    ShelfItem::elsewhere([sizes, asked] {
+    ShelfItem::elsewhere([whole, narrowed, asked] {
         if (latest.load(std::memory_order_relaxed) != asked)
             return;
         std::this_thread::sleep_for(std::chrono::milliseconds(30));
         if (latest.load(std::memory_order_relaxed) != asked)
             return;
-        for (const qsizetype n : sizes) {
-            ShelfItem::stockRoom(n);
+        // The largest first: a room holds from half its size up, and may serve the smaller too.
+        for (const qsizetype n : {whole, narrowed})
             positionRooms().stock(n);
-        }
+        for (const qsizetype n : {whole, narrowed, narrowed / 2})
+            ShelfItem::stockRoom(n);
     });
 }
 
@@ -658,7 +661,7 @@ QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
         // selects: room for either is made ahead (a search's walk and its items need room for as
         // many as it reads).
         const std::optional<Selection> &selected = *m_selection;
-        makeRoomAhead({selected && selected->filter == filter ? qsizetype(selected->positions.size()) : 0, made.size()});
+        makeRoomAhead(selected && selected->filter == filter ? qsizetype(selected->positions.size()) : 0, made.size());
     }
     listed.insert(listed.begin(), Listed{filter, search, made, std::move(words), std::move(positions)});
     // The list just made stays; the older ones while they are few and hold no more items than

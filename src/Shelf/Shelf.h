@@ -28,7 +28,6 @@
 #include <QList>
 #include <QString>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -156,9 +155,10 @@ private:
     QList<ShelfItem> listItems(const Filter &filter, const QString &search, const Listed *base,
                                QList<qsizetype> &matched) const;
 
-    // Makes room ahead, away from this thread, for lists of each of `sizes` items and their
-    // positions: the lists the next letters of a search will make.
-    static void makeRoomAhead(std::array<qsizetype, 2> sizes);
+    // Makes room ahead, away from this thread, for the lists the next letters of a search will
+    // make and their positions: of a new word, among `whole` saves, or of the next letter, among
+    // the `narrowed` the last one found.
+    static void makeRoomAhead(qsizetype whole, qsizetype narrowed);
 
     struct Listed {
         Filter filter;

@@ -80,12 +80,12 @@ std::size_t qHash(const Action &action, std::size_t seed) noexcept
 
 namespace {
 
-// Two rooms of lists of at least 16,384 items (384 KiB): the ones a search over a large library
+// Three rooms of lists of at least 16,384 items (384 KiB): the ones a search over a large library
 // makes anew letter by letter, and the ones made ahead for its next letters. Made once and never
 // destroyed: a list may be let go while the program ends.
 ListRooms<ShelfItem> &rooms()
 {
-    static auto *kept = new ListRooms<ShelfItem>(16384, 2);
+    static auto *kept = new ListRooms<ShelfItem>(16384, 3);
     return *kept;
 }
 
