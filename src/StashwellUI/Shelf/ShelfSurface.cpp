@@ -792,7 +792,9 @@ std::size_t ShelfSurface::memoryBytes() const
             bytes += items->memoryBytes();
     }
     for (const BlockState &state : m_states) {
-        bytes += std::size_t(state.built.capacity()) * (sizeof(Built) + sizeof(Save::ID) + sizeof(void *));
+        // A node per painter (its save's key, the painter and the link to the next), a pointer per bucket.
+        bytes += std::size_t(state.built.size()) * (sizeof(Built) + sizeof(Save::ID) + sizeof(void *))
+                 + std::size_t(state.built.capacity()) * sizeof(void *);
         bytes += state.saves.capacity() * sizeof(const void *);
     }
     bytes += std::size_t(m_blocks.size()) * sizeof(Block);
