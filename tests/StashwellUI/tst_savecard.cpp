@@ -43,6 +43,15 @@ ShelfItem photosItem()
     return shown;
 }
 
+// Shows a card as the shelf does: a frame paints it (in place on a solid surface), and the shelf,
+// idle after it, makes its image.
+void show(SaveCardCache &cache, QPainter &painter, const QRectF &rect, const SaveCard &card,
+          const SaveCard::ViewState &state = {}, const PicturePointer &picture = nullptr)
+{
+    cache.paint(painter, rect, card, state, picture, nullptr);
+    cache.prepare(rect.size(), painter.device()->devicePixelRatioF(), card, state, picture, nullptr);
+}
+
 // Records which intent a click reported.
 struct Recorder {
     QStringList calls;
@@ -413,15 +422,6 @@ void TestSaveCard::cacheRepaintsOnlyChangedLooks()
     SaveCard::ViewState state;
     card.track(state);
     QRectF rect(10, 10, 280, card.height());
-    // A frame paints the card in place; the shelf, idle after it, makes the card's image.
-    const auto show = [&cache](QImage &on, const QRectF &at, const SaveCard &shown, const SaveCard::ViewState &in,
-                               const PicturePointer &picture) {
-        {
-            QPainter painter(&on);
-            cache.paint(painter, at, shown, in, picture, nullptr);
-        }
-        cache.prepare(at.size(), on.devicePixelRatio(), shown, in, picture, nullptr);
-    };
     {
         QPainter painter(&target);
         cache.paint(painter, rect, card, state, nullptr, nullptr);
@@ -482,7 +482,10 @@ void TestSaveCard::cacheRepaintsOnlyChangedLooks()
         QVERIFY(StashwellUIStrings::table().loadLanguage(QStringLiteral("ja")));
         next = SaveCard(item(videoSave()), Date{tenOClock + 5}, false);
     }
-    show(*surface, rect, next, state, picture);
+    {
+        QPainter painter(surface);
+        show(cache, painter, rect, next, state, picture);
+    }
     StashwellUIStrings::table().loadLanguage(QStringLiteral("en"));
     Theme::instance().setAppearance(appearance);
     Theme::instance().setSurface(windowSurface);
@@ -546,10 +549,8 @@ void TestSaveCard::cacheKeepsTheImagesOfEachWidth()
     QImage target(700, 800, QImage::Format_ARGB32_Premultiplied);
     QPainter painter(&target);
     const SaveCard card(item(videoSave()), Date{tenOClock}, false);
-    for (const double width : {280.0, 240.0, 280.0, 240.0, 280.5}) {
-        cache.paint(painter, QRectF(10, 10, width, card.height()), card, {}, nullptr, nullptr);
-        cache.prepare(QSizeF(width, card.height()), 1, card, {}, nullptr, nullptr);
-    }
+    for (const double width : {280.0, 240.0, 280.0, 240.0, 280.5})
+        show(cache, painter, QRectF(10, 10, width, card.height()), card);
     // 280.5 points take 281 pixels: a width of their own.
     QCOMPARE(cache.renders(), 3);
     QVERIFY(cache.holds(QSizeF(280, card.height()), 1, card, {}, nullptr, nullptr));
@@ -590,8 +591,7 @@ void TestSaveCard::cacheDrawsWhatPaintingDraws()
     {
         QPainter painter(&cached);
         SaveCard::ViewState resting;
-        cache.paint(painter, rect, card, resting, nullptr, nullptr);
-        cache.prepare(rect.size(), 1, card, resting, nullptr, nullptr);
+        show(cache, painter, rect, card, resting);
         painter.fillRect(cached.rect(), Tokens::Colors::window());
         cache.paint(painter, rect, card, state, nullptr, nullptr);
     }
@@ -610,16 +610,14 @@ void TestSaveCard::cacheKeepsWithinItsBudget()
     QPainter painter(&target);
     for (int id = 1; id <= 10; ++id) {
         const SaveCard card(item(videoSave(id)), Date{tenOClock}, false);
-        cache.paint(painter, QRectF(0, 0, 280, card.height()), card, {}, nullptr, nullptr);
-        cache.prepare(QSizeF(280, card.height()), 1, card, {}, nullptr, nullptr);
+        show(cache, painter, QRectF(0, 0, 280, card.height()), card);
     }
     QCOMPARE(cache.renders(), 10);
     QVERIFY(cache.size() <= 3);
     QVERIFY(cache.size() >= 1);
     // A card larger than the whole budget is painted all the same, and not kept.
     SaveCardCache tiny(1024);
-    tiny.paint(painter, QRectF(0, 0, 280, probe.height()), probe, {}, nullptr, nullptr);
-    tiny.prepare(QSizeF(280, probe.height()), 1, probe, {}, nullptr, nullptr);
+    show(tiny, painter, QRectF(0, 0, 280, probe.height()), probe);
     QCOMPARE(tiny.size(), 0);
 }
 
@@ -642,8 +640,7 @@ void TestSaveCard::cacheShrinksToANewBudget()
     QPainter painter(&target);
     const auto paint = [&](int id) {
         const SaveCard card(item(videoSave(id)), Date{tenOClock}, false);
-        cache.paint(painter, QRectF(0, 0, 280, card.height()), card, {}, nullptr, nullptr);
-        cache.prepare(QSizeF(280, card.height()), 1, card, {}, nullptr, nullptr);
+        show(cache, painter, QRectF(0, 0, 280, card.height()), card);
     };
     for (int id = 1; id <= 4; ++id)
         paint(id);

@@ -80,12 +80,6 @@ public:
         return entry && entry->look.sameAs(look) ? &entry->image : nullptr;
     }
 
-    // Whether an image of save `id` with that look, of `area` points at `ratio`, is kept.
-    bool holds(const Save::ID &id, const Look &look, const QSizeF &area, qreal ratio) const
-    {
-        return kept(id, look, area, ratio) != nullptr;
-    }
-
     // The most the kept images may take, in bytes.
     std::int64_t budgetBytes() const { return std::int64_t(m_images.maxCost()) << 10; }
     // Another budget: the images least recently drawn go until the rest fit in it.

@@ -27,6 +27,9 @@ bool sameState(const SaveCard::ViewState &a, const SaveCard::ViewState &b)
 // The room above the card for its lift.
 constexpr double kLiftRoom = SaveCard::hoverLift;
 
+// A card's image holds the card and room above it for the hover's lift.
+QSizeF imageArea(const QSizeF &card) { return QSizeF(card.width(), card.height() + kLiftRoom); }
+
 }  // namespace
 
 bool SaveCardLook::sameAs(const SaveCardLook &other) const
@@ -47,11 +50,16 @@ SaveCardLook SaveCardCache::lookOf(const QSizeF &size, qreal ratio, const SaveCa
 const QImage *SaveCardCache::image(SaveCardLook look)
 {
     const Save::ID id = look.card.item().save().id();
-    const QSizeF area(look.around.size.width(), look.around.size.height() + kLiftRoom);
+    const QSizeF area = imageArea(look.around.size);
     const qreal ratio = look.around.ratio;
     return m_images.image(id, std::move(look), area, ratio, [](QPainter &onImage, const SaveCardLook &kept) {
         kept.card.paintBody(onImage, QRectF(QPointF(0, kLiftRoom), kept.around.size), kept.state, kept.picture, kept.avatar);
     });
+}
+
+const QImage *SaveCardCache::keptImage(const SaveCardLook &look) const
+{
+    return m_images.kept(look.card.item().save().id(), look, imageArea(look.around.size), look.around.ratio);
 }
 
 SaveCardCache::Placed SaveCardCache::place(qreal ratio, const QRectF &rect, const SaveCard &card,
@@ -82,9 +90,7 @@ void SaveCardCache::paint(QPainter &painter, const QRectF &rect, const SaveCard 
 {
     const qreal ratio = painter.device() ? painter.device()->devicePixelRatioF() : 1.0;
     SaveCardLook look = lookOf(rect.size(), ratio, card, state, picture, avatar);
-    const QImage *kept = paintsInPlace(look.around)
-                             ? m_images.kept(card.item().save().id(), look, QSizeF(rect.width(), rect.height() + kLiftRoom), ratio)
-                             : image(std::move(look));
+    const QImage *kept = paintsInPlace(look.around) ? keptImage(look) : image(std::move(look));
     const Placed placed = placeKept(kept, ratio, rect, card, state);
     if (!placed.kept) {
         card.paint(painter, rect, state, picture, avatar);
@@ -115,8 +121,7 @@ bool SaveCardCache::prepare(const QSizeF &size, qreal ratio, const SaveCard &car
 bool SaveCardCache::holds(const QSizeF &size, qreal ratio, const SaveCard &card, const SaveCard::ViewState &state,
                           const PicturePointer &picture, const PicturePointer &avatar) const
 {
-    return m_images.holds(card.item().save().id(), lookOf(size, ratio, card, state, picture, avatar),
-                          QSizeF(size.width(), size.height() + kLiftRoom), ratio);
+    return keptImage(lookOf(size, ratio, card, state, picture, avatar)) != nullptr;
 }
 
 }  // namespace sw

@@ -74,6 +74,8 @@ private:
     // The kept image with that look, painted anew when there is none; null when the image would
     // be larger than the whole budget (nothing is kept then).
     const QImage *image(SaveCardLook look);
+    // The kept image with that look, without painting one: null when there is none.
+    const QImage *keptImage(const SaveCardLook &look) const;
 };
 
 }  // namespace sw
