@@ -3,7 +3,14 @@
 #include "Capture/Parallel.h"
 #include "Capture/Text.h"
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <optional>
+#include <span>
 #include <cstring>
 #include <limits>
 #include <thread>
@@ -385,25 +392,166 @@ std::vector<std::uint32_t> SearchVocabulary::wordsHoldingLocked(QStringView fold
 
 SearchVocabulary::Entries SearchVocabulary::containing(QStringView foldedWord) const
 {
-    m_searching.fetch_add(1, std::memory_order_acq_rel);
-    const std::lock_guard lock(m_mutex);
-    m_searching.fetch_sub(1, std::memory_order_acq_rel);
-    if (foldedWord.size() == 1) {
-        for (const Letter &prepared : m_letters)
-            if (prepared.letter == foldedWord.front().unicode())
-                return prepared.entries;
-    }
-    for (auto it = m_given.begin(); it != m_given.end(); ++it) {
-        if (it->entries.m_known == m_entries && it->word == foldedWord) {
-            std::rotate(m_given.begin(), it, std::next(it));
-            return m_given.front().entries;
+    Entries entries = [&] {
+        m_searching.fetch_add(1, std::memory_order_acq_rel);
+        const std::lock_guard lock(m_mutex);
+        m_searching.fetch_sub(1, std::memory_order_acq_rel);
+        if (foldedWord.size() == 1) {
+            for (const Letter &prepared : m_letters)
+                if (prepared.letter == foldedWord.front().unicode())
+                    return prepared.entries;
+        }
+        for (auto it = m_given.begin(); it != m_given.end(); ++it) {
+            if (it->entries.m_known == m_entries && it->word == foldedWord) {
+                std::rotate(m_given.begin(), it, std::next(it));
+                return m_given.front().entries;
+            }
+        }
+        std::optional<Entries> ahead = aheadLocked(foldedWord);
+        Entries made = ahead ? std::move(*ahead) : markedLocked(foldedWord);
+        if (m_given.size() >= kFoundKept)
+            m_given.pop_back();
+        m_given.insert(m_given.begin(), Given{foldedWord.toString(), made});
+        return made;
+    }();
+    lookAhead(foldedWord);
+    return entries;
+}
+
+namespace {
+// The latest word looked ahead of: a task for an earlier one gives way.
+std::atomic<std::uint64_t> g_lookedAhead{0};
+
+// Looks ahead of the searches, one task at a time, at the lowest priority; finished before the
+// process ends, so that no task is left reading the index as it goes.
+QThreadPool &lookingAhead()
+{
+    static QThreadPool *const pool = [] {
+        auto *made = new QThreadPool;
+        made->setMaxThreadCount(1);
+        made->setExpiryTimeout(-1);
+        made->setThreadPriority(QThread::IdlePriority);
+        std::atexit([] {
+            g_lookedAhead.fetch_add(1, std::memory_order_relaxed);
+            SearchVocabulary::waitForLookingAhead();
+        });
+        return made;
+    }();
+    return *pool;
+}
+
+}  // namespace
+
+void SearchVocabulary::lookAhead(QStringView foldedWord) const
+{
+    const std::uint64_t asked = g_lookedAhead.fetch_add(1, std::memory_order_relaxed) + 1;
+    lookingAhead().start([this, word = foldedWord.toString(), asked] {
+        const auto givenWay = [asked] { return g_lookedAhead.load(std::memory_order_relaxed) != asked; };
+        if (givenWay())
+            return;
+        // The frame that shows this search is painted in the next few milliseconds: the work
+        // ahead waits until it is.
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        if (!givenWay())
+            workOutAhead(word, givenWay);
+    });
+}
+
+void SearchVocabulary::waitForLookingAhead() { lookingAhead().waitForDone(); }
+
+void SearchVocabulary::workOutAhead(const QString &word, const std::function<bool()> &givenWay) const
+{
+    std::uint32_t known = 0;
+    // Each unit that follows the word somewhere, with the words it follows it in.
+    std::vector<std::pair<char16_t, std::uint32_t>> following;
+    waitForSearches();
+    {
+        const std::lock_guard lock(m_mutex);
+        if (m_ahead.known == m_entries && m_ahead.word == word)
+            return;
+        known = m_entries;
+        for (const std::uint32_t number : wordsHoldingLocked(word, false)) {
+            const QStringView held = wordLocked(number);
+            for (qsizetype at = held.indexOf(word); at >= 0 && at + word.size() < held.size(); at = held.indexOf(word, at + 1))
+                following.emplace_back(held[at + word.size()].unicode(), number);
         }
     }
-    Entries entries = markedLocked(foldedWord);
-    if (m_given.size() >= kFoundKept)
-        m_given.pop_back();
-    m_given.insert(m_given.begin(), Given{foldedWord.toString(), entries});
+    std::sort(following.begin(), following.end());
+    following.erase(std::unique(following.begin(), following.end()), following.end());
+
+    std::vector<Next> next;
+    const std::size_t size = (std::size_t(known) + 63) / 64;
+    for (auto from = following.begin(); from != following.end();) {
+        const auto to = std::find_if(from, following.end(), [&](const auto &f) { return f.first != from->first; });
+        Next one{from->first, {}, {}, false};
+        one.words.reserve(std::size_t(to - from));
+        for (auto it = from; it != to; ++it)
+            one.words.push_back(it->second);
+        from = to;
+        if (givenWay())
+            return;
+        // A set at a time, a search waiting going first.
+        waitForSearches();
+        const std::lock_guard lock(m_mutex);
+        if (m_entries != known)
+            return;
+        one.entries.m_known = known;
+        one.entries.m_bits.assign(size, 0);
+        markLocked(one.entries.m_bits, one.words);
+        next.push_back(std::move(one));
+    }
+    const std::lock_guard lock(m_mutex);
+    if (m_entries == known)
+        m_ahead = Ahead{word, known, std::move(next)};
+}
+
+std::optional<SearchVocabulary::Entries> SearchVocabulary::aheadLocked(QStringView foldedWord) const
+{
+    if (m_ahead.known != m_entries || foldedWord.size() != m_ahead.word.size() + 1 || !foldedWord.startsWith(m_ahead.word))
+        return std::nullopt;
+    const char16_t unit = foldedWord.back().unicode();
+    const auto found = std::lower_bound(m_ahead.next.begin(), m_ahead.next.end(), unit,
+                                        [](const Next &n, char16_t u) { return n.unit < u; });
+    Entries entries;
+    std::vector<std::uint32_t> words;
+    if (found != m_ahead.next.end() && found->unit == unit) {
+        if (found->taken)
+            return std::nullopt;
+        // Taken, not copied: a copy of a set another thread wrote would read every bit of it
+        // into this processor's cache, and the word is asked for once (again later, it is given).
+        entries = std::move(found->entries);
+        words = std::move(found->words);
+        found->taken = true;
+    } else {
+        // No word holds it.
+        entries.m_known = m_entries;
+        entries.m_bits.assign((std::size_t(m_entries) + 63) / 64, 0);
+    }
+    // Kept as though found here: the next letter's words are among these.
+    if (m_found.size() >= kFoundKept)
+        m_found.erase(m_found.begin());
+    m_found.push_back(Found{foldedWord.toString(), std::move(words), std::uint32_t(m_starts.size())});
     return entries;
+}
+
+void SearchVocabulary::markLocked(std::vector<std::uint64_t> &bits, std::span<const std::uint32_t> numbers) const
+{
+    for (const std::uint32_t number : numbers) {
+        if (number < m_packing.size() && m_packing[number].bitmap) {
+            // A packed bitmap is laid over the set's words whole, then the entries since.
+            const Packed &packed = m_packing[number];
+            const std::uint8_t *bytes = m_packed.data() + packed.offset;
+            for (std::uint32_t w = 0; w < packed.size / 8; ++w) {
+                std::uint64_t word;
+                std::memcpy(&word, bytes + 8 * std::size_t(w), sizeof word);
+                bits[w] |= word;
+            }
+            for (const std::uint32_t entry : m_postings[number])
+                bits[entry >> 6] |= std::uint64_t(1) << (entry & 63);
+        } else {
+            forEachEntryLocked(number, [&](std::uint32_t entry) { bits[entry >> 6] |= std::uint64_t(1) << (entry & 63); });
+        }
+    }
 }
 
 SearchVocabulary::Entries SearchVocabulary::markedLocked(QStringView foldedWord, Marking marking) const
@@ -432,23 +580,7 @@ SearchVocabulary::Entries SearchVocabulary::markedLocked(QStringView foldedWord,
     // threads, each taking an equal share of the listed texts into a set of its own, joined here.
     const std::size_t listed = before.back();
     const auto mark = [&](std::vector<std::uint64_t> &bits, std::size_t firstWord, std::size_t lastWord) {
-        for (std::size_t k = firstWord; k < lastWord; ++k) {
-            const std::uint32_t number = found[k];
-            if (number < m_packing.size() && m_packing[number].bitmap) {
-                // A packed bitmap is laid over the set's words whole, then the entries since.
-                const Packed &packed = m_packing[number];
-                const std::uint8_t *bytes = m_packed.data() + packed.offset;
-                for (std::uint32_t w = 0; w < packed.size / 8; ++w) {
-                    std::uint64_t word;
-                    std::memcpy(&word, bytes + 8 * std::size_t(w), sizeof word);
-                    bits[w] |= word;
-                }
-                for (const std::uint32_t entry : m_postings[number])
-                    bits[entry >> 6] |= std::uint64_t(1) << (entry & 63);
-            } else {
-                forEachEntryLocked(number, [&](std::uint32_t entry) { bits[entry >> 6] |= std::uint64_t(1) << (entry & 63); });
-            }
-        }
+        markLocked(bits, std::span<const std::uint32_t>(found).subspan(firstWord, lastWord - firstWord));
     };
     const std::size_t threads = marking == Marking::inBackground
                                     ? 1

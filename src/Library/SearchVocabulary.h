@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <functional>
 #include <mutex>
+#include <optional>
+#include <span>
 #include <vector>
 
 namespace sw {
@@ -62,8 +64,12 @@ public:
     // Indexes a folded text under a new entry and gives its number (never 0).
     std::uint32_t index(QStringView folded);
     // The entries of the texts in which a query word (folded, without white space, not empty)
-    // occurs.
+    // occurs. Each word asked for is looked ahead of, away from the caller's thread: the sets of
+    // the words one letter longer are worked out for the next letter typed (only the latest
+    // word's, while no text is indexed).
     Entries containing(QStringView foldedWord) const;
+    // Returns once no word is being looked ahead of.
+    static void waitForLookingAhead();
 
     std::size_t words() const;
     std::size_t entries() const;
@@ -139,6 +145,29 @@ private:
         Entries entries;
     };
     std::vector<Letter> m_letters;
+    // The sets of the words one unit longer than `word` that some text holds, in order of that
+    // unit, with the words holding each; good while `known` is the next entry's number. A set
+    // is given once (`taken`), then kept with those given.
+    struct Next {
+        char16_t unit;
+        std::vector<std::uint32_t> words;
+        Entries entries;
+        bool taken = false;
+    };
+    struct Ahead {
+        QString word;
+        std::uint32_t known = 0;
+        std::vector<Next> next;
+    };
+    mutable Ahead m_ahead;
+    void lookAhead(QStringView foldedWord) const;
+    // Works the sets of the words one unit longer than `word` out into m_ahead, unless
+    // `givenWay` says a later word was asked for or a text is indexed meanwhile.
+    void workOutAhead(const QString &word, const std::function<bool()> &givenWay) const;
+    // The set of `foldedWord` from m_ahead, when it is worked out there.
+    std::optional<Entries> aheadLocked(QStringView foldedWord) const;
+    // Marks the entries of the words numbered `numbers` in `bits`.
+    void markLocked(std::vector<std::uint64_t> &bits, std::span<const std::uint32_t> numbers) const;
     // The entries of the words that hold `foldedWord`, worked out. For a search, the words found
     // are kept for longer query words, and a long marking is shared among threads; in the
     // background, neither: threads started and ended there would hold up the searches' page

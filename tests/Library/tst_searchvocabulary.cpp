@@ -60,6 +60,8 @@ private slots:
     void findsWhatTheTextsHold_data();
     void findsWhatTheTextsHold();
     void lettersPreparedWhileSearched();
+    void lettersTypedAfterTheLookAhead_data();
+    void lettersTypedAfterTheLookAhead();
 
 private:
     // Texts of random short words over a few letters, so that a letter or two are in most of them.
@@ -220,6 +222,40 @@ void TestSearchVocabulary::lettersPreparedWhileSearched()
     preparing.join();
     QCOMPARE(wrong, 0);
     QVERIFY(searches >= int(words.size()));
+}
+
+// A search typed a letter at a time: each word's set is worked out ahead, on another thread, from
+// the word before it. It holds exactly the texts holding the word, none when no word follows on
+// with that letter, and texts indexed after it was worked out too.
+void TestSearchVocabulary::lettersTypedAfterTheLookAhead_data()
+{
+    QTest::addColumn<QStringList>("typed");   // asked for in turn, each once the one before was looked ahead of
+    QTest::addColumn<QString>("indexed");     // a text indexed before the last is asked for, if any
+    QTest::newRow("a word typed on") << QStringList{"a", "ab", "abc", "abch", QStringLiteral("abch\u00e9")} << QString();
+    QTest::newRow("a letter no word holds next") << QStringList{"h", "hz"} << QString();
+    QTest::newRow("a CJK letter after an accented one")
+        << QStringList{QStringLiteral("\u00e9"), QStringLiteral("\u00e9\u6771")} << QString();
+    QTest::newRow("a text indexed since") << QStringList{"c", "ca"} << QStringLiteral("xx cab");
+    QTest::newRow("a text indexed since, in a word none held") << QStringList{"ca", "caz"} << QStringLiteral("cazz");
+}
+
+void TestSearchVocabulary::lettersTypedAfterTheLookAhead()
+{
+    QFETCH(QStringList, typed);
+    QFETCH(QString, indexed);
+    SearchVocabulary &vocabulary = SearchVocabulary::shared();
+    for (qsizetype i = 0; i < typed.size(); ++i) {
+        const QString &word = typed.at(i);
+        std::uint32_t extra = 0;
+        if (i + 1 == typed.size() && !indexed.isEmpty())
+            extra = vocabulary.index(indexed);
+        const SearchVocabulary::Entries found = vocabulary.containing(word);
+        for (std::size_t t = 0; t < m_entries.size(); ++t)
+            QVERIFY2(found.contains(m_entries[t]) == m_texts.at(qsizetype(t)).contains(word), qPrintable(word));
+        if (extra)
+            QVERIFY(found.contains(extra));
+        SearchVocabulary::waitForLookingAhead();
+    }
 }
 
 QTEST_APPLESS_MAIN(TestSearchVocabulary)
