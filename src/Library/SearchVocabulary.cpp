@@ -9,10 +9,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdlib>
-#include <optional>
-#include <span>
 #include <cstring>
 #include <limits>
+#include <optional>
+#include <span>
 #include <thread>
 
 namespace sw {
@@ -462,7 +462,7 @@ void SearchVocabulary::waitForLookingAhead() { lookingAhead().waitForDone(); }
 void SearchVocabulary::workOutAhead(const QString &word, const std::function<bool()> &givenWay) const
 {
     std::uint32_t known = 0;
-    // Each unit that follows the word somewhere, with the words it follows it in.
+    // Each unit that follows the word in some word of the vocabulary, with that word's number.
     std::vector<std::pair<char16_t, std::uint32_t>> following;
     waitForSearches();
     {
