@@ -1,5 +1,8 @@
 #include "Capture/Parallel.h"
 
+#include <QThread>
+#include <QThreadPool>
+
 #include <deque>
 
 namespace sw::detail {
@@ -62,3 +65,16 @@ bool runOnHelper(std::function<void()> task)
 }
 
 }  // namespace sw::detail
+
+namespace sw {
+
+QThreadPool *idleThreadPool()
+{
+    auto *made = new QThreadPool;
+    made->setMaxThreadCount(1);
+    made->setExpiryTimeout(-1);
+    made->setThreadPriority(QThread::IdlePriority);
+    return made;
+}
+
+}  // namespace sw

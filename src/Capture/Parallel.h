@@ -23,7 +23,14 @@
 
 #include <sched.h>
 
+class QThreadPool;
+
 namespace sw {
+
+// A new pool of one thread at the lowest priority, kept once started: work handed off by a thread
+// that waits for none of it runs there in turn, on a processor nothing else wants. Never
+// destroyed; whoever makes one waits for it before the process ends.
+QThreadPool *idleThreadPool();
 
 // The processors this process may run on (its affinity mask, which a caller may narrow); at
 // least 1.

@@ -3,7 +3,6 @@
 #include "Capture/Parallel.h"
 #include "Capture/Text.h"
 
-#include <QThread>
 #include <QThreadPool>
 
 #include <algorithm>
@@ -427,10 +426,7 @@ std::atomic<std::uint64_t> g_lookedAhead{0};
 QThreadPool &lookingAhead()
 {
     static QThreadPool *const pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        made->setExpiryTimeout(-1);
-        made->setThreadPriority(QThread::IdlePriority);
+        QThreadPool *made = idleThreadPool();
         std::atexit([] {
             g_lookedAhead.fetch_add(1, std::memory_order_relaxed);
             SearchVocabulary::waitForLookingAhead();

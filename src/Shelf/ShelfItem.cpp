@@ -1,5 +1,6 @@
 #include "Shelf/ShelfItem.h"
 
+#include "Capture/Parallel.h"
 #include "Library/SaveList.h"
 #include "Shelf/ListRooms.h"
 
@@ -98,10 +99,7 @@ ListRooms<ShelfItem> &rooms()
 QThreadPool &lettingGo()
 {
     static QThreadPool *const pool = [] {
-        auto *made = new QThreadPool;
-        made->setMaxThreadCount(1);
-        made->setExpiryTimeout(-1);
-        made->setThreadPriority(QThread::IdlePriority);
+        QThreadPool *made = idleThreadPool();
         qAddPostRoutine([] { lettingGo().waitForDone(); });
         return made;
     }();
