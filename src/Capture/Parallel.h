@@ -7,7 +7,9 @@
 
 #include <algorithm>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
+#include <cstdint>
 #include <cstddef>
 #include <exception>
 #include <functional>
@@ -31,6 +33,36 @@ namespace sw {
 // that waits for none of it runs there in turn, on a processor nothing else wants. Never
 // destroyed; whoever makes one waits for it before the process ends.
 QThreadPool *idleThreadPool();
+
+// Work done ahead of the next input, away from the thread that asks for it: it waits `wait` first
+// (the frame that shows this input is painted meanwhile), and only the latest work asked for is
+// done; an earlier one gives way, before it starts or, asking givenWay(), as it goes.
+class LatestAfter {
+public:
+    explicit LatestAfter(std::chrono::milliseconds wait) : m_wait(wait) {}
+
+    // A task for a thread that runs it, which calls work(givenWay).
+    std::function<void()> task(std::function<void(const std::function<bool()> &givenWay)> work)
+    {
+        const std::uint64_t asked = m_latest.fetch_add(1, std::memory_order_relaxed) + 1;
+        return [this, asked, work = std::move(work)] {
+            const std::function<bool()> givenWay = [this, asked] {
+                return m_latest.load(std::memory_order_relaxed) != asked;
+            };
+            if (givenWay())
+                return;
+            std::this_thread::sleep_for(m_wait);
+            if (!givenWay())
+                work(givenWay);
+        };
+    }
+    // Every task made so far gives way.
+    void giveWay() { m_latest.fetch_add(1, std::memory_order_relaxed); }
+
+private:
+    std::atomic<std::uint64_t> m_latest{0};
+    const std::chrono::milliseconds m_wait;
+};
 
 // The processors this process may run on (its affinity mask, which a caller may narrow); at
 // least 1.

@@ -418,8 +418,9 @@ SearchVocabulary::Entries SearchVocabulary::containing(QStringView foldedWord) c
 }
 
 namespace {
-// The latest word looked ahead of: a task for an earlier one gives way.
-std::atomic<std::uint64_t> g_lookedAhead{0};
+// The latest word looked ahead of: a task for an earlier one gives way. The frame that shows a
+// search is painted in the next few milliseconds: the work ahead waits until it is.
+LatestAfter g_lookedAhead(std::chrono::milliseconds(30));
 
 // Looks ahead of the searches, one task at a time, at the lowest priority; finished before the
 // process ends, so that no task is left reading the index as it goes.
@@ -428,7 +429,7 @@ QThreadPool &lookingAhead()
     static QThreadPool *const pool = [] {
         QThreadPool *made = idleThreadPool();
         std::atexit([] {
-            g_lookedAhead.fetch_add(1, std::memory_order_relaxed);
+            g_lookedAhead.giveWay();
             SearchVocabulary::waitForLookingAhead();
         });
         return made;
@@ -440,17 +441,8 @@ QThreadPool &lookingAhead()
 
 void SearchVocabulary::lookAhead(QStringView foldedWord) const
 {
-    const std::uint64_t asked = g_lookedAhead.fetch_add(1, std::memory_order_relaxed) + 1;
-    lookingAhead().start([this, word = foldedWord.toString(), asked] {
-        const auto givenWay = [asked] { return g_lookedAhead.load(std::memory_order_relaxed) != asked; };
-        if (givenWay())
-            return;
-        // The frame that shows this search is painted in the next few milliseconds: the work
-        // ahead waits until it is.
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        if (!givenWay())
-            workOutAhead(word, givenWay);
-    });
+    lookingAhead().start(g_lookedAhead.task(
+        [this, word = foldedWord.toString()](const std::function<bool()> &givenWay) { workOutAhead(word, givenWay); }));
 }
 
 void SearchVocabulary::waitForLookingAhead() { lookingAhead().waitForDone(); }

@@ -8,7 +8,6 @@
 #include <QHash>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <memory>
 #include <numeric>
@@ -16,7 +15,6 @@
 #include <iterator>
 #include <new>
 #include <ranges>
-#include <thread>
 #include <type_traits>
 #include <vector>
 
@@ -617,20 +615,15 @@ QList<ShelfItem> Shelf::itemsAt(std::span<const qsizetype> positions) const
 // word). Only the latest of the rooms asked for is made, when several were asked for meanwhile.
 void Shelf::makeRoomAhead(qsizetype whole, qsizetype narrowed)
 {
-    static std::atomic<std::uint64_t> latest{0};
-    const std::uint64_t asked = latest.fetch_add(1, std::memory_order_relaxed) + 1;
-    ShelfItem::elsewhere([whole, narrowed, asked] {
-        if (latest.load(std::memory_order_relaxed) != asked)
-            return;
-        std::this_thread::sleep_for(std::chrono::milliseconds(30));
-        if (latest.load(std::memory_order_relaxed) != asked)
-            return;
+    // Never destroyed: a task may still ask it as the program ends.
+    static auto *const ahead = new LatestAfter(std::chrono::milliseconds(30));
+    ShelfItem::elsewhere(ahead->task([whole, narrowed](const std::function<bool()> &) {
         // The largest first: a room holds from half its size up, and may serve the smaller too.
         for (const qsizetype n : {whole, narrowed})
             positionRooms().stock(n);
         for (const qsizetype n : {whole, narrowed, narrowed / 2})
             ShelfItem::stockRoom(n);
-    });
+    }));
 }
 
 QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const

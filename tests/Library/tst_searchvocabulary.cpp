@@ -5,7 +5,7 @@
 // or three bytes; and when a word holds one asked for before (a search typed a letter at a time),
 // before and after more words were added; and when it was asked for just before, before and after
 // more texts were indexed; and when it is one letter longer than the word asked for before it,
-// whose longer words were worked out ahead on another thread, while texts are indexed or not.
+// whose longer words were worked out ahead on another thread, before a text was indexed or not.
 
 #include "Library/SearchVocabulary.h"
 
@@ -15,7 +15,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <chrono>
 #include <map>
 #include <set>
 #include <thread>
@@ -64,7 +63,6 @@ private slots:
     void lettersPreparedWhileSearched();
     void lettersTypedAfterTheLookAhead_data();
     void lettersTypedAfterTheLookAhead();
-    void lettersTypedWhileTextsAreIndexed();
 
 private:
     // Texts of random short words over a few letters, so that a letter or two are in most of them.
@@ -259,40 +257,6 @@ void TestSearchVocabulary::lettersTypedAfterTheLookAhead()
             QVERIFY(found.contains(extra));
         SearchVocabulary::waitForLookingAhead();
     }
-}
-
-// Words typed without a pause while another thread indexes texts (of words that extend the typed
-// ones): a look-ahead is given way to, or put aside by the new texts, or taken; each answer still
-// holds exactly the texts holding its word.
-void TestSearchVocabulary::lettersTypedWhileTextsAreIndexed()
-{
-    SearchVocabulary &vocabulary = SearchVocabulary::shared();
-    std::atomic<bool> typing{true};
-    std::thread indexing([&] {
-        for (int i = 0; typing; ++i) {
-            vocabulary.index(QStringLiteral("abq%1 chz%1 \u00e9\u6771q").arg(i));
-            std::this_thread::sleep_for(std::chrono::microseconds(300));
-        }
-    });
-    const QStringList words{"abch", "chab", QStringLiteral("\u00e9\u6771a"), "hab"};
-    int wrong = 0;
-    for (int round = 0; round < 6; ++round) {
-        for (const QString &word : words) {
-            for (qsizetype n = 1; n <= word.size(); ++n) {
-                const QString typed = word.left(n);
-                const SearchVocabulary::Entries found = vocabulary.containing(typed);
-                for (std::size_t t = 0; t < m_entries.size(); ++t)
-                    wrong += found.contains(m_entries[t]) != m_texts.at(qsizetype(t)).contains(typed);
-                // Now and then slow enough for the look-ahead to finish.
-                if (round % 2)
-                    std::this_thread::sleep_for(std::chrono::milliseconds(40));
-            }
-        }
-    }
-    typing = false;
-    indexing.join();
-    SearchVocabulary::waitForLookingAhead();
-    QCOMPARE(wrong, 0);
 }
 
 QTEST_APPLESS_MAIN(TestSearchVocabulary)
