@@ -6,7 +6,6 @@
 #include "StashwellUI/Saves/SaveCard.h"
 #include "StashwellUI/Saves/SaveRow.h"
 
-
 #include <algorithm>
 #include <optional>
 #include <unordered_map>
