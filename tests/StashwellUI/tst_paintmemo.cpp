@@ -85,35 +85,60 @@ void TestPaintMemo::copyMatchesDirectPainting_data()
 {
     QTest::addColumn<double>("dpr");
     QTest::addColumn<QRectF>("rect");
-    QTest::newRow("whole pixels") << 1.0 << QRectF(10, 8, 40, 30);
-    QTest::newRow("twice the resolution") << 2.0 << QRectF(10, 8, 40, 30);
-    QTest::newRow("half pixels at twice the resolution") << 2.0 << QRectF(10.5, 8.5, 40, 30);
+    QTest::addColumn<bool>("overflowing");   // the painting reaches past its rectangle
+    QTest::addColumn<bool>("afterLarger");   // first drawn after a larger drawing's first time
+    QTest::newRow("whole pixels") << 1.0 << QRectF(10, 8, 40, 30) << false << false;
+    QTest::newRow("twice the resolution") << 2.0 << QRectF(10, 8, 40, 30) << false << false;
+    QTest::newRow("half pixels at twice the resolution") << 2.0 << QRectF(10.5, 8.5, 40, 30) << false << false;
+    QTest::newRow("fractions of a pixel") << 1.0 << QRectF(10.3, 8.6, 40.4, 30.2) << false << false;
+    QTest::newRow("painting past its rectangle") << 1.0 << QRectF(10, 8, 40, 30) << true << false;
+    QTest::newRow("past its rectangle, fractions") << 1.5 << QRectF(10.3, 8.6, 40.4, 30.2) << true << false;
+    QTest::newRow("after a larger drawing") << 1.0 << QRectF(10, 8, 40, 30) << false << true;
+    QTest::newRow("after a larger drawing, twice the resolution") << 2.0 << QRectF(10.5, 8, 40, 30) << true << true;
 }
 
 void TestPaintMemo::copyMatchesDirectPainting()
 {
     QFETCH(double, dpr);
     QFETCH(QRectF, rect);
+    QFETCH(bool, overflowing);
+    QFETCH(bool, afterLarger);
+    const auto look = [overflowing](QPainter &painter, const QRectF &area) {
+        paintLook(painter, area);
+        if (overflowing)
+            painter.fillRect(area.adjusted(-6, -6, 6, 6), QColor(0, 120, 0, 90));
+    };
+    const auto drawn = [&](const std::function<void(QPainter &, const QRectF &)> &paint) {
+        QImage image = canvas(dpr);
+        QPainter painter(&image);
+        PaintMemo::draw(painter, rect, QStringLiteral("look"), paint);
+        return image;
+    };
     PaintMemo::clear();
-    QImage direct = canvas(dpr);
-    {
+    if (afterLarger) {
+        QImage other = canvas(dpr);
+        QPainter painter(&other);
+        PaintMemo::draw(painter, QRectF(0, 0, 70, 50), QStringLiteral("larger"),
+                        [](QPainter &p, const QRectF &area) { p.fillRect(area.adjusted(-3, -3, 3, 3), Qt::darkCyan); });
+    }
+    // The first drawing is painted in a bitmap that the next first drawing paints over, the second
+    // keeps a bitmap, the third copies it: all three look alike (the rectangle's corner on a device
+    // pixel, nothing outside it, nothing of another drawing).
+    const QImage first = drawn(look);
+    QCOMPARE(PaintMemo::count(), 0);
+    QCOMPARE(drawn(look), first);
+    QCOMPARE(PaintMemo::count(), 1);
+    QCOMPARE(drawn([](QPainter &, const QRectF &) {}), first);
+    const QPointF corner = rect.topLeft() * dpr;
+    if (!overflowing && corner == corner.toPoint()) {
+        // On whole device pixels, as the same painting made without a bitmap.
+        QImage direct = canvas(dpr);
         QPainter painter(&direct);
         painter.translate(rect.topLeft());
         paintLook(painter, QRectF(QPointF(0, 0), rect.size()));
+        painter.end();
+        QCOMPARE(first, direct);
     }
-    QImage copied = canvas(dpr);
-    {
-        QPainter painter(&copied);
-        PaintMemo::draw(painter, rect, QStringLiteral("look"), paintLook);
-    }
-    QCOMPARE(copied, direct);
-    // The second paint copies the kept bitmap and gives the same picture.
-    QImage again = canvas(dpr);
-    {
-        QPainter painter(&again);
-        PaintMemo::draw(painter, rect, QStringLiteral("look"), [](QPainter &, const QRectF &) {});
-    }
-    QCOMPARE(again, direct);
 }
 
 void TestPaintMemo::edgesAloneCopyTheBorder_data()
@@ -197,14 +222,22 @@ void TestPaintMemo::paintsOncePerKeyAndSize()
     };
     QImage image = canvas(1);
     QPainter painter(&image);
-    PaintMemo::draw(painter, QRectF(0, 0, 20, 20), QStringLiteral("a"), counting);
-    PaintMemo::draw(painter, QRectF(30, 30, 20, 20), QStringLiteral("a"), counting);
-    QCOMPARE(calls, 1);
-    PaintMemo::draw(painter, QRectF(0, 0, 21, 20), QStringLiteral("a"), counting);   // another size
-    PaintMemo::draw(painter, QRectF(0, 0, 20, 20), QStringLiteral("b"), counting);   // another key
-    QCOMPARE(calls, 3);
+    // Drawn directly, then into the bitmap kept: every later drawing copies it.
+    for (const QRectF &at : {QRectF(0, 0, 20, 20), QRectF(30, 30, 20, 20), QRectF(10, 30, 20, 20), QRectF(5, 5, 20, 20)})
+        PaintMemo::draw(painter, at, QStringLiteral("a"), counting);
+    QCOMPARE(calls, 2);
+    QCOMPARE(PaintMemo::count(), 1);
+    for (int twice = 0; twice < 2; ++twice) {
+        PaintMemo::draw(painter, QRectF(0, 0, 21, 20), QStringLiteral("a"), counting);   // another size
+        PaintMemo::draw(painter, QRectF(0, 0, 20, 20), QStringLiteral("b"), counting);   // another key
+    }
+    QCOMPARE(calls, 6);
     QCOMPARE(PaintMemo::count(), 3);
+    // Forgotten, a drawing is drawn once directly again.
     PaintMemo::clear();
+    QCOMPARE(PaintMemo::count(), 0);
+    PaintMemo::draw(painter, QRectF(0, 0, 20, 20), QStringLiteral("a"), counting);
+    QCOMPARE(calls, 7);
     QCOMPARE(PaintMemo::count(), 0);
 }
 
@@ -304,14 +337,18 @@ void TestPaintMemo::inPlaceEdgesCopyTheRing()
     for (int i = 0; i < 2; ++i)
         QCOMPARE(paint([&](QPainter &p) { PaintMemo::drawInPlace(p, bounds, QStringLiteral("ring"), ring, 8); }), direct);
 
-    // Drawn within the painting of another kept bitmap, it is kept once: in that bitmap.
+    // Drawn within the painting of another drawing, it is kept at most once: in that one's bitmap
+    // (none the first time, which is not kept).
     PaintMemo::clear();
-    const QImage nested = paint([&](QPainter &p) {
-        PaintMemo::draw(p, QRectF(0, 0, 80, 60), QStringLiteral("outer"),
-                        [&](QPainter &inner, const QRectF &) { PaintMemo::drawInPlace(inner, bounds, QStringLiteral("ring"), ring, 8); });
-    });
-    QCOMPARE(PaintMemo::count(), 1);
-    QCOMPARE(nested, direct);
+    for (int time = 0; time < 2; ++time) {
+        const QImage nested = paint([&](QPainter &p) {
+            PaintMemo::draw(p, QRectF(0, 0, 80, 60), QStringLiteral("outer"), [&](QPainter &inner, const QRectF &) {
+                PaintMemo::drawInPlace(inner, bounds, QStringLiteral("ring"), ring, 8);
+            });
+        });
+        QCOMPARE(PaintMemo::count(), time);
+        QCOMPARE(nested, direct);
+    }
 
     // Into an image that is itself kept whole (a card's), or smaller than on screen: drawn directly.
     PaintMemo::clear();
@@ -476,9 +513,12 @@ void TestPaintMemo::ownDrawingsAreKeptOnlyOutsideAWholeImage()
         return image;
     };
     PaintMemo::clear();
+    const QImage once = paint([&](QPainter &p) { PaintMemo::drawOwn(p, rect, key, paintLook); });
+    QCOMPARE(PaintMemo::count(), 0);
     const QImage kept = paint([&](QPainter &p) { PaintMemo::drawOwn(p, rect, key, paintLook); });
     QCOMPARE(PaintMemo::count(), 1);
-    QCOMPARE(keys, 1);
+    QCOMPARE(keys, 2);
+    QCOMPARE(once, kept);
     QCOMPARE(kept, paint([&](QPainter &p) { PaintMemo::draw(p, rect, QStringLiteral("other"), paintLook); }));
 
     PaintMemo::clear();

@@ -10,6 +10,7 @@
 #include <QPaintEngine>
 #include <QPainter>
 #include <QPixmap>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -210,10 +211,107 @@ void drawKept(QPainter &painter, const QRectF &rect, double edge, const QString 
 
 }  // namespace
 
+namespace {
+
+// The drawings drawn once and not kept, by the hash of their keys (a collision keeps one a drawing
+// too early).
+QSet<std::size_t> &drawnOnce()
+{
+    static QSet<std::size_t> drawn;
+    return drawn;
+}
+
+// Whether the drawing kept under `key` at the size `rect` takes on `painter` is drawn for the first
+// time: neither kept nor drawn before (of the last few thousand drawings asked for). Remembers it.
+bool firstDrawing(const QPainter &painter, const QRectF &rect, const QString &key)
+{
+    if (!canCopy(painter))
+        return false;
+    const qreal scale = painter.deviceTransform().m11();
+    const QString full = keyAfter(key, QLatin1StringView(), int(std::ceil(rect.width() * scale)),
+                                  int(std::ceil(rect.height() * scale)), scale);
+    if (memory().contains(full))
+        return false;
+    QSet<std::size_t> &drawn = drawnOnce();
+    constexpr qsizetype kRemembered = 4096;
+    const std::size_t hash = qHash(full);
+    if (drawn.contains(hash))
+        return false;
+    if (drawn.size() >= kRemembered)
+        drawn.clear();
+    drawn.insert(hash);
+    return true;
+}
+
+// The bitmap a drawing's first time is painted into and copied from, reused by the next: a bitmap
+// of its own would cost new memory, faulted in and cleared page by page, for one copy. Busy while
+// a drawing paints into it (another drawing within it then gets a bitmap of its own).
+struct Scratch {
+    QPixmap bitmap;
+    bool busy = false;
+};
+
+Scratch &scratch()
+{
+    static Scratch s;
+    return s;
+}
+
+// Draws into `rect` what `paint` draws as its kept bitmap's copy would show it, by way of the
+// scratch bitmap; false, with nothing drawn, where that cannot be done (the drawing is not one
+// that is copied, or the scratch is busy).
+bool drawFromScratch(QPainter &painter, const QRectF &rect,
+                     const std::function<void(QPainter &painter, const QRectF &area)> &paint)
+{
+    Scratch &s = scratch();
+    if (s.busy || !canCopy(painter))
+        return false;
+    const qreal scale = painter.deviceTransform().m11();
+    const QSize pixels(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
+    if (!worthKeeping(pixels))
+        return false;
+    if (s.bitmap.devicePixelRatio() != scale || s.bitmap.width() < pixels.width() || s.bitmap.height() < pixels.height()) {
+        const QSize size = s.bitmap.devicePixelRatio() == scale ? s.bitmap.size().expandedTo(pixels) : pixels;
+        s.bitmap = QPixmap(size);
+        s.bitmap.setDevicePixelRatio(scale);
+        s.bitmap.fill(Qt::transparent);
+    }
+    const QRectF area(QPointF(0, 0), QSizeF(pixels) / scale);
+    s.busy = true;
+    {
+        QPainter p(&s.bitmap);
+        p.setCompositionMode(QPainter::CompositionMode_Source);
+        p.fillRect(area, Qt::transparent);
+        p.setCompositionMode(QPainter::CompositionMode_SourceOver);
+        p.setClipRect(area);
+        p.setRenderHint(QPainter::Antialiasing);
+        p.setRenderHint(QPainter::TextAntialiasing);
+        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        const KeptWhole keeping;
+        paint(p, QRectF(QPointF(0, 0), rect.size()));
+    }
+    s.busy = false;
+    const QPointF device = painter.deviceTransform().map(rect.topLeft());
+    const QPointF snapped(std::round(device.x()), std::round(device.y()));
+    const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
+    painter.drawPixmap(rect.topLeft() + (snapped - device) / scale, s.bitmap, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
+    return true;
+}
+
+}  // namespace
+
 void draw(QPainter &painter, const QRectF &rect, const QString &key,
           const std::function<void(QPainter &painter, const QRectF &area)> &paint)
 {
-    drawKept(painter, rect, 0, key, paint);
+    if (rect.isEmpty() || !std::isfinite(rect.width()) || !std::isfinite(rect.height()))
+        return;
+    // Kept only once it is drawn again: much is drawn only once (the words and names of a card
+    // shown for the first time, whose image is made ahead afterwards; a search's count in the
+    // bar), and a bitmap of its own for one drawing costs new memory.
+    if (!firstDrawing(painter, rect, key) || !drawFromScratch(painter, rect, paint))
+        drawKept(painter, rect, 0, key, paint);
 }
 
 void drawEdges(QPainter &painter, const QRectF &rect, double edge, const QString &key,
@@ -225,12 +323,14 @@ void drawEdges(QPainter &painter, const QRectF &rect, double edge, const QString
 void drawOwn(QPainter &painter, const QRectF &rect, const std::function<QString()> &key,
              const std::function<void(QPainter &painter, const QRectF &area)> &paint)
 {
-    if (!g_keeping) {
-        drawKept(painter, rect, 0, key(), paint);
-        return;
-    }
     if (rect.isEmpty() || !std::isfinite(rect.width()) || !std::isfinite(rect.height()))
         return;
+    // Kept, as draw() keeps, only once it is drawn again (the card painted anew in another state).
+    if (!g_keeping) {
+        if (const QString k = key(); !firstDrawing(painter, rect, k) || !drawFromScratch(painter, rect, paint))
+            drawKept(painter, rect, 0, k, paint);
+        return;
+    }
     painter.save();
     // With the hints a kept bitmap is painted with.
     painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
@@ -466,7 +566,13 @@ KeptWhole::~KeptWhole() { g_keeping = m_was; }
 
 int count() { return int(memory().count()); }
 
-void clear() { memory().clear(); }
+void clear()
+{
+    memory().clear();
+    drawnOnce().clear();
+    if (!scratch().busy)
+        scratch().bitmap = QPixmap();
+}
 
 bool listEdges(DrawList &list, const QPainter &painter, const QRectF &rect, double edge, const QString &key,
                const std::function<void(QPainter &painter, const QRectF &area)> &paint)

@@ -60,8 +60,9 @@ QString key(QLatin1StringView kind, Numbers... numbers)
 }
 
 // Draws into `rect` what `paint` draws into a rectangle of that size at the origin, from the
-// bitmap kept under `key` (made by `paint` the first time). The rectangle's corner is put on a
-// device pixel so that the bitmap is copied, never resampled.
+// bitmap kept under `key`. The first time it is drawn directly, as its copy would show it: much is
+// drawn only once. The second time `paint` makes the bitmap, kept from then on. The rectangle's
+// corner is put on a device pixel so that the bitmap is copied, never resampled.
 void draw(QPainter &painter, const QRectF &rect, const QString &key,
           const std::function<void(QPainter &painter, const QRectF &area)> &paint);
 // The same for a drawing that leaves everything more than `edge` points inside its rectangle
@@ -107,7 +108,7 @@ void drawPieced(QPainter &painter, const QRectF &bounds, double edge, const QStr
 // The same as draw() for a drawing of one save's own (its picture, its post's words), which is
 // seldom drawn alike elsewhere: into an image kept whole (a card's) it is drawn directly, where a
 // bitmap of its own would be painted, kept and copied for the one drawing. `key` is asked for
-// only when the bitmap is.
+// only outside such an image.
 void drawOwn(QPainter &painter, const QRectF &rect, const std::function<QString()> &key,
              const std::function<void(QPainter &painter, const QRectF &area)> &paint);
 
@@ -124,7 +125,7 @@ private:
     bool m_was;
 };
 
-// How many bitmaps are kept, and forgetting them all.
+// How many bitmaps are kept, and forgetting them all (and what was drawn once).
 int count();
 void clear();
 
