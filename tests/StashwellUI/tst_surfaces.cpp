@@ -6,6 +6,7 @@
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
+#include "StashwellUI/Pictures/PaintMemo.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -140,6 +141,8 @@ private slots:
     void wellFollowsTheSurface();
     void paneFillFollowsTheSurface_data();
     void paneFillFollowsTheSurface();
+    void panesKeepBitmapsOnlyOfACardsSize_data();
+    void panesKeepBitmapsOnlyOfACardsSize();
     void cardBorders_data();
     void cardBorders();
     void selectedTint();
@@ -175,6 +178,36 @@ void TestSurfaces::cleanup()
 {
     Theme::instance().setSurface(Surface::solid);
     Theme::instance().setAppearance(Appearance::light);
+}
+
+// A pane of a card's size is kept as a bitmap for each size it is drawn at; a list's pane, which a
+// shelf paints cut to each band it paints (of any height), is drawn from pieces kept once.
+void TestSurfaces::panesKeepBitmapsOnlyOfACardsSize_data()
+{
+    QTest::addColumn<QSizeF>("size");
+    QTest::addColumn<bool>("keptBySize");
+    QTest::newRow("a list's pane cut to a band") << QSizeF(1200, 200) << false;
+    QTest::newRow("a wide pane") << QSizeF(620, 200) << false;
+    QTest::newRow("a card") << QSizeF(280, 300) << true;
+}
+
+void TestSurfaces::panesKeepBitmapsOnlyOfACardsSize()
+{
+    QFETCH(QSizeF, size);
+    QFETCH(bool, keptBySize);
+    PaintMemo::clear();
+    QImage image(1300, 400, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    const PaneSurface pane = PaneSurface::panel(Tokens::Radius::lg);
+    constexpr int kHeights = 24;
+    // Each height twice: a drawing is kept from its second time on.
+    for (int i = 0; i < 2 * kHeights; ++i)
+        pane.paint(painter, QRectF(QPointF(10, 10), size + QSizeF(0, i / 2)), Surface::solid);
+    if (keptBySize)
+        QVERIFY2(PaintMemo::count() >= kHeights, qPrintable(QString::number(PaintMemo::count())));
+    else
+        QVERIFY2(PaintMemo::count() <= 6, qPrintable(QString::number(PaintMemo::count())));
 }
 
 void TestSurfaces::wellFollowsTheSurface_data()

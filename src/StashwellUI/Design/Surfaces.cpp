@@ -73,10 +73,12 @@ QColor PaneSurface::effectiveFill(Surface surface) const
 namespace {
 
 // Panes of a card's size are drawn again and again in the same few looks (a shelf paints one per
-// card): they are kept as bitmaps. Larger ones (a list's pane, a window's panel) are drawn directly.
+// card): they are kept as bitmaps. Larger ones (a list's pane, a window's panel) are drawn directly,
+// and so is a wide one of little height: a list's pane is painted cut to the band that is painted,
+// of any height, and a bitmap of each would be new memory for every band.
 bool keptAsBitmap(const QRectF &rect)
 {
-    return rect.width() * rect.height() <= 600.0 * 600.0;
+    return rect.width() <= 600 && rect.height() <= 600;
 }
 
 }  // namespace
