@@ -268,10 +268,15 @@ bool drawFromScratch(QPainter &painter, const QRectF &rect,
         return false;
     const qreal scale = painter.deviceTransform().m11();
     const QSize pixels(int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)));
-    if (!worthKeeping(pixels))
+    // The scratch keeps its size for the next drawing: at most a million pixels (a thumbnail's, a
+    // line of large text's), never a whole window's.
+    constexpr qint64 kScratchPixels = qint64(1) << 20;
+    if (!worthKeeping(pixels) || qint64(pixels.width()) * pixels.height() > kScratchPixels)
         return false;
     if (s.bitmap.devicePixelRatio() != scale || s.bitmap.width() < pixels.width() || s.bitmap.height() < pixels.height()) {
-        const QSize size = s.bitmap.devicePixelRatio() == scale ? s.bitmap.size().expandedTo(pixels) : pixels;
+        QSize size = s.bitmap.devicePixelRatio() == scale ? s.bitmap.size().expandedTo(pixels) : pixels;
+        if (qint64(size.width()) * size.height() > kScratchPixels)
+            size = pixels;
         s.bitmap = QPixmap(size);
         s.bitmap.setDevicePixelRatio(scale);
         s.bitmap.fill(Qt::transparent);
