@@ -105,6 +105,21 @@ bool canCopy(const QPainter &painter)
     return type <= QTransform::TxScale && t.m11() > 0 && t.m11() == t.m22();
 }
 
+// Where a bitmap painted for `rect` is copied to: its corner on a device pixel, so that the copy is
+// exact (the painter's transform is a scale at most, canCopy()).
+QPointF onDevicePixel(const QPainter &painter, const QRectF &rect)
+{
+    const QTransform &toDevice = painter.deviceTransform();
+    const QPointF device = toDevice.map(rect.topLeft());
+    return rect.topLeft() + (QPointF(std::round(device.x()), std::round(device.y())) - device) / toDevice.m11();
+}
+
+// The hints a kept drawing is painted with.
+void setKeptHints(QPainter &painter)
+{
+    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+}
+
 void drawDirectly(QPainter &painter, const QRectF &rect,
                   const std::function<void(QPainter &painter, const QRectF &area)> &paint)
 {
@@ -289,18 +304,14 @@ bool drawFromScratch(QPainter &painter, const QRectF &rect,
         p.fillRect(area, Qt::transparent);
         p.setCompositionMode(QPainter::CompositionMode_SourceOver);
         p.setClipRect(area);
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        setKeptHints(p);
         const KeptWhole keeping;
         paint(p, QRectF(QPointF(0, 0), rect.size()));
     }
     s.busy = false;
-    const QPointF device = painter.deviceTransform().map(rect.topLeft());
-    const QPointF snapped(std::round(device.x()), std::round(device.y()));
     const bool smooth = painter.testRenderHint(QPainter::SmoothPixmapTransform);
     painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-    painter.drawPixmap(rect.topLeft() + (snapped - device) / scale, s.bitmap, QRectF(QPointF(0, 0), QSizeF(pixels)));
+    painter.drawPixmap(onDevicePixel(painter, rect), s.bitmap, QRectF(QPointF(0, 0), QSizeF(pixels)));
     painter.setRenderHint(QPainter::SmoothPixmapTransform, smooth);
     return true;
 }
@@ -337,8 +348,7 @@ void drawOwn(QPainter &painter, const QRectF &rect, const std::function<QString(
         return;
     }
     painter.save();
-    // With the hints a kept bitmap is painted with.
-    painter.setRenderHints(QPainter::Antialiasing | QPainter::TextAntialiasing | QPainter::SmoothPixmapTransform);
+    setKeptHints(painter);
     drawDirectly(painter, rect, paint);
     painter.restore();
 }
@@ -373,20 +383,15 @@ std::optional<KeptCopy> keptCopy(const QPainter &painter, const QRectF &rect, do
         return std::nullopt;
     const QString full = keyAfter(key, QLatin1StringView(), pixels.width(), pixels.height(), scale);
     QPixmap bitmap = keptBitmap(full, pixels, scale, [&](QPainter &p) {
-        p.setRenderHint(QPainter::Antialiasing);
-        p.setRenderHint(QPainter::TextAntialiasing);
-        p.setRenderHint(QPainter::SmoothPixmapTransform);
+        setKeptHints(p);
         paint(p, QRectF(QPointF(0, 0), rect.size()));
     });
-    // On a device pixel, so that the copy is exact.
-    const QPointF device = painter.deviceTransform().map(rect.topLeft());
-    const QPointF snapped(std::round(device.x()), std::round(device.y()));
     // In whole pixels of the bitmap: the band along its edges.
     const int band = int(std::ceil(edge * scale));
     std::optional<QMargins> reach;
     if (band > 0 && !middle)
         reach = reachOfKept(full, bitmap, band);
-    return KeptCopy{std::move(bitmap), rect.topLeft() + (snapped - device) / scale, band, reach};
+    return KeptCopy{std::move(bitmap), onDevicePixel(painter, rect), band, reach};
 }
 
 void drawKept(QPainter &painter, const QRectF &rect, double edge, const QString &key,
