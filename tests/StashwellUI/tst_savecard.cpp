@@ -84,6 +84,8 @@ private slots:
     void partsByItem();
     void heightIsFixedPerKind();
     void textShowsTwoLines();
+    void textLinesKeepTheirPlaceWhateverTheScript_data();
+    void textLinesKeepTheirPlaceWhateverTheScript();
     void hoverLiftsByOnePoint();
     void selectionStrokeWinsOverHover();
 
@@ -339,6 +341,70 @@ void TestSaveCard::textShowsTwoLines()
     QCOMPARE(shown.count(u'\n'), 1);
     QVERIFY(shown.startsWith(QStringLiteral("First line of the post\n")));
     QVERIFY(shown.endsWith(QChar(0x2026)));
+}
+
+// Each line of the text stands where a line of the body font stands: a line in another script
+// (drawn in a fallback font, taller) moves neither itself nor the line after it, which is shown
+// whole, not cut at the bottom of the room for two lines.
+void TestSaveCard::textLinesKeepTheirPlaceWhateverTheScript_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("Japanese first") << QStringLiteral("ラーメン カメラ 東京") << QStringLiteral("Second line words");
+    QTest::newRow("Chinese first") << QStringLiteral("中文 书签 收藏") << QStringLiteral("Second line words");
+    QTest::newRow("Japanese in both") << QStringLiteral("Car owl カメラ autumn") << QStringLiteral("ラーメン phone cache");
+}
+
+void TestSaveCard::textLinesKeepTheirPlaceWhateverTheScript()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    const QRectF rect = cardBounds();
+    // The ink of a card's text rectangle and a little below it, with the text given.
+    const auto painted = [&](const QString &text, QRectF *textRect) {
+        const SaveCard card(item(save(7, post(xLink(QStringLiteral("ann"), QStringLiteral("7")), {video(75)}, text))),
+                            Date{tenOClock}, false);
+        // Both lines shown whole.
+        if (card.shownText(card.layout(rect, {}).text.width()) != text)
+            return QImage();
+        QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        card.paintBody(painter, rect, {}, nullptr, nullptr);
+        painter.end();
+        *textRect = card.layout(rect, {}).text;
+        return image;
+    };
+    QRectF at;
+    const QImage mixed = painted(first + u'\n' + second, &at);
+    QRectF same;
+    const QImage latin = painted(QStringLiteral("First line words\nSecond line words"), &same);
+    QVERIFY(!mixed.isNull() && !latin.isNull());
+    QCOMPARE(at, same);
+    const double spacing = at.height() / 2;
+    const auto band = [&](const QImage &image, double top, double height) {
+        return image.copy(QRectF(at.left(), top, at.width(), height).toAlignedRect());
+    };
+    const auto inked = [](const QImage &image) {
+        int count = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                count += qGray(image.pixel(x, y)) < 160;
+        return count;
+    };
+    if (second.startsWith(u'S')) {
+        // The Latin second line is painted where it is when the first is Latin too.
+        QCOMPARE(band(mixed, at.top() + spacing * 1.3, spacing * 0.7), band(latin, at.top() + spacing * 1.3, spacing * 0.7));
+    } else {
+        // The second line shows as much of its glyphs as the same words shown first: none of them
+        // cut off below.
+        const QImage leading = painted(second + QStringLiteral("\nx"), &same);
+        QVERIFY(!leading.isNull());
+        const int whole = inked(band(leading, at.top(), spacing * 1.15));
+        QVERIFY(whole > 0);
+        QVERIFY2(inked(band(mixed, at.top() + spacing, spacing * 1.15)) >= whole * 0.95,
+                 qPrintable(QStringLiteral("%1 of %2").arg(inked(band(mixed, at.top() + spacing, spacing * 1.15))).arg(whole)));
+    }
 }
 
 void TestSaveCard::hoverLiftsByOnePoint()

@@ -84,7 +84,7 @@ protected:
                         [&shown, color](QPainter &p, const QRectF &area) {
                             p.setFont(font());
                             p.setPen(color);
-                            p.drawText(area, Qt::AlignLeft | Qt::AlignTop, shown);
+                            TextLines::paint(p, area, shown);
                         });
     }
 

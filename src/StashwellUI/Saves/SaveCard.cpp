@@ -234,7 +234,7 @@ void SaveCard::paintBody(QPainter &painter, const QRectF &rect, const ViewState 
     if (m_showsText) {
         painter.setFont(textFont());
         painter.setPen(Tokens::Colors::textSecondary());
-        painter.drawText(l.text, Qt::AlignLeft | Qt::AlignTop, shownText(l.text.width()));
+        TextLines::paint(painter, l.text, shownText(l.text.width()));
     }
     m_meta.paint(painter, l.meta);
     painter.restore();

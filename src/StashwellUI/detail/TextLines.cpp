@@ -3,6 +3,7 @@
 #include <QCoreApplication>
 #include <QFontMetricsF>
 #include <QHash>
+#include <QPainter>
 #include <QStringList>
 #include <QTextLayout>
 #include <QThread>
@@ -214,6 +215,16 @@ QString kept(const QString &text, const QFont &font, double width, int lines)
     QString shown = visible(text, font, width, lines);
     store.insert(std::move(key), shown);
     return shown;
+}
+
+void paint(QPainter &painter, const QRectF &rect, const QString &shown)
+{
+    const QFontMetricsF metrics(painter.font());
+    double baseline = rect.top() + metrics.ascent();
+    for (const QStringView line : QStringView(shown).split(u'\n')) {
+        painter.drawText(QPointF(rect.left(), baseline), line.toString());
+        baseline += metrics.lineSpacing();
+    }
 }
 
 int count(const QString &text, const QFont &font, double width, int lines)

@@ -9,6 +9,9 @@
 
 #include <memory>
 
+class QPainter;
+class QRectF;
+
 namespace sw::TextLines {
 
 // The first `lines` lines `text` takes at `width` in `font`, joined by line feeds, the last one cut
@@ -27,6 +30,13 @@ QString kept(const QString &text, const QFont &font, double width, int lines);
 
 // How many lines visible() gives.
 int count(const QString &text, const QFont &font, double width, int lines);
+
+// Paints `shown` (lines joined by line feeds, as visible() gives them) in the painter's font from
+// the top left of `rect`: each line on a baseline of its own, the font's line spacing below the one
+// before, and not cut at `rect`. Laid out as one text, a line holding characters of a fallback font
+// (Japanese, say) is taller than the font's, and moved the lines after it down out of the room
+// made for them, where they were cut off.
+void paint(QPainter &painter, const QRectF &rect, const QString &shown);
 
 // A text wrapped at `width` into a box from its top, each line `spacing` below the one before, for
 // as long as a line starts within `height` (the box cuts the last one): the first `lines` lines of
