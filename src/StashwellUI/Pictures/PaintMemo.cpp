@@ -223,11 +223,6 @@ namespace {
 void drawKept(QPainter &painter, const QRectF &rect, double edge, const QString &key,
               const std::function<void(QPainter &painter, const QRectF &area)> &paint, const QColor *middle = nullptr);
 
-
-}  // namespace
-
-namespace {
-
 // The drawings drawn once and not kept, by the hash of their keys (a collision keeps one a drawing
 // too early).
 QSet<std::size_t> &drawnOnce()

@@ -60,9 +60,10 @@ QString key(QLatin1StringView kind, Numbers... numbers)
 }
 
 // Draws into `rect` what `paint` draws into a rectangle of that size at the origin, from the
-// bitmap kept under `key`. The first time it is drawn directly, as its copy would show it: much is
-// drawn only once. The second time `paint` makes the bitmap, kept from then on. The rectangle's
-// corner is put on a device pixel so that the bitmap is copied, never resampled.
+// bitmap kept under `key`. Much is drawn only once: the first time it is painted into a bitmap that
+// the next such drawing paints over, and copied from there; the second time `paint` makes the
+// bitmap kept from then on. The rectangle's corner is put on a device pixel so that the bitmap is
+// copied, never resampled.
 void draw(QPainter &painter, const QRectF &rect, const QString &key,
           const std::function<void(QPainter &painter, const QRectF &area)> &paint);
 // The same for a drawing that leaves everything more than `edge` points inside its rectangle
