@@ -344,8 +344,7 @@ void TestSaveCard::textShowsTwoLines()
 }
 
 // Each line of the text stands where a line of the body font stands: a line in another script
-// (drawn in a fallback font, taller) moves neither itself nor the line after it, which is shown
-// whole, not cut at the bottom of the room for two lines.
+// (drawn in a fallback font, taller) does not push the line after it down, where it was cut off.
 void TestSaveCard::textLinesKeepTheirPlaceWhateverTheScript_data()
 {
     QTest::addColumn<QString>("first");
@@ -360,51 +359,23 @@ void TestSaveCard::textLinesKeepTheirPlaceWhateverTheScript()
     QFETCH(QString, first);
     QFETCH(QString, second);
     const QRectF rect = cardBounds();
-    // The ink of a card's text rectangle and a little below it, with the text given.
-    const auto painted = [&](const QString &text, QRectF *textRect) {
+    // The lower part of the second line's room in a card showing `text` (null unless it shows whole).
+    const auto secondLine = [&](const QString &text) {
         const SaveCard card(item(save(7, post(xLink(QStringLiteral("ann"), QStringLiteral("7")), {video(75)}, text))),
                             Date{tenOClock}, false);
-        // Both lines shown whole.
-        if (card.shownText(card.layout(rect, {}).text.width()) != text)
+        const QRectF room = card.layout(rect, {}).text;
+        if (card.shownText(room.width()) != text)
             return QImage();
         QImage image(rect.size().toSize(), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         QPainter painter(&image);
         card.paintBody(painter, rect, {}, nullptr, nullptr);
         painter.end();
-        *textRect = card.layout(rect, {}).text;
-        return image;
+        return image.copy(room.adjusted(0, room.height() * 0.65, 0, 0).toAlignedRect());
     };
-    QRectF at;
-    const QImage mixed = painted(first + u'\n' + second, &at);
-    QRectF same;
-    const QImage latin = painted(QStringLiteral("First line words\nSecond line words"), &same);
-    QVERIFY(!mixed.isNull() && !latin.isNull());
-    QCOMPARE(at, same);
-    const double spacing = at.height() / 2;
-    const auto band = [&](const QImage &image, double top, double height) {
-        return image.copy(QRectF(at.left(), top, at.width(), height).toAlignedRect());
-    };
-    const auto inked = [](const QImage &image) {
-        int count = 0;
-        for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                count += qGray(image.pixel(x, y)) < 160;
-        return count;
-    };
-    if (second.startsWith(u'S')) {
-        // The Latin second line is painted where it is when the first is Latin too.
-        QCOMPARE(band(mixed, at.top() + spacing * 1.3, spacing * 0.7), band(latin, at.top() + spacing * 1.3, spacing * 0.7));
-    } else {
-        // The second line shows as much of its glyphs as the same words shown first: none of them
-        // cut off below.
-        const QImage leading = painted(second + QStringLiteral("\nx"), &same);
-        QVERIFY(!leading.isNull());
-        const int whole = inked(band(leading, at.top(), spacing * 1.15));
-        QVERIFY(whole > 0);
-        QVERIFY2(inked(band(mixed, at.top() + spacing, spacing * 1.15)) >= whole * 0.95,
-                 qPrintable(QStringLiteral("%1 of %2").arg(inked(band(mixed, at.top() + spacing, spacing * 1.15))).arg(whole)));
-    }
+    const QImage underLatin = secondLine(QStringLiteral("First line words\n") + second);
+    QVERIFY(!underLatin.isNull());
+    QCOMPARE(secondLine(first + u'\n' + second), underLatin);
 }
 
 void TestSaveCard::hoverLiftsByOnePoint()

@@ -197,17 +197,13 @@ void TestSurfaces::panesKeepBitmapsOnlyOfACardsSize()
     QFETCH(bool, keptBySize);
     PaintMemo::clear();
     QImage image(1300, 400, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
     QPainter painter(&image);
     const PaneSurface pane = PaneSurface::panel(Tokens::Radius::lg);
     constexpr int kHeights = 24;
     // Each height twice: a drawing is kept from its second time on.
     for (int i = 0; i < 2 * kHeights; ++i)
         pane.paint(painter, QRectF(QPointF(10, 10), size + QSizeF(0, i / 2)), Surface::solid);
-    if (keptBySize)
-        QVERIFY2(PaintMemo::count() >= kHeights, qPrintable(QString::number(PaintMemo::count())));
-    else
-        QVERIFY2(PaintMemo::count() <= 6, qPrintable(QString::number(PaintMemo::count())));
+    QVERIFY2(keptBySize ? PaintMemo::count() >= kHeights : PaintMemo::count() <= 6, qPrintable(QString::number(PaintMemo::count())));
 }
 
 void TestSurfaces::wellFollowsTheSurface_data()
