@@ -223,8 +223,8 @@ namespace {
 void drawKept(QPainter &painter, const QRectF &rect, double edge, const QString &key,
               const std::function<void(QPainter &painter, const QRectF &area)> &paint, const QColor *middle = nullptr);
 
-// The drawings drawn once and not kept, by the hash of their keys (a collision keeps one a drawing
-// too early).
+// The drawings drawn once and not kept, by the hash of their keys and sizes (a collision keeps one
+// a drawing too early).
 QSet<std::size_t> &drawnOnce()
 {
     static QSet<std::size_t> drawn;
@@ -232,19 +232,18 @@ QSet<std::size_t> &drawnOnce()
 }
 
 // Whether the drawing kept under `key` at the size `rect` takes on `painter` is drawn for the first
-// time: neither kept nor drawn before (of the last few thousand drawings asked for). Remembers it.
+// time: not drawn before, of the last few thousand drawings asked for. Remembers it.
 bool firstDrawing(const QPainter &painter, const QRectF &rect, const QString &key)
 {
     if (!canCopy(painter))
         return false;
     const qreal scale = painter.deviceTransform().m11();
-    const QString full = keyAfter(key, QLatin1StringView(), int(std::ceil(rect.width() * scale)),
-                                  int(std::ceil(rect.height() * scale)), scale);
-    if (memory().contains(full))
-        return false;
+    // Asked of every drawing, kept or not: by a hash, without making the kept bitmap's key. A kept
+    // drawing forgotten here (after a few thousand others) is painted into the scratch once more.
+    const std::size_t hash =
+        qHashMulti(0, key, int(std::ceil(rect.width() * scale)), int(std::ceil(rect.height() * scale)), scale);
     QSet<std::size_t> &drawn = drawnOnce();
     constexpr qsizetype kRemembered = 4096;
-    const std::size_t hash = qHash(full);
     if (drawn.contains(hash))
         return false;
     if (drawn.size() >= kRemembered)
