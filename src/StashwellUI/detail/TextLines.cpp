@@ -40,17 +40,33 @@ struct Shown {
 // `early`: the last line's text is cut from its start alone when that start is long enough.
 Shown laidOut(const QString &text, const QFont &font, double width, int lines, bool early);
 
+// The mean advance of the glyphs most of a post's words are made of, lower-case letters and the
+// space, kept for each font on each thread. The font's own average character width counts
+// capitals and wide glyphs in, and a start measured by it often falls short of its lines.
+double usualAdvance(const QFont &font)
+{
+    thread_local QHash<QFont, double> kept;
+    if (const auto it = kept.constFind(font); it != kept.cend())
+        return *it;
+    if (kept.size() >= 64)
+        kept.clear();
+    static const QString letters = QStringLiteral("abcdefghijklmnopqrstuvwxyz ");
+    const double advance = QFontMetricsF(font).horizontalAdvance(letters) / double(letters.size());
+    kept.insert(font, advance);
+    return advance;
+}
+
 // Of a long text only the start can show. First the start that the font's usual glyphs would
 // fill the lines with half a line to spare; then the start that even its narrowest glyphs would
 // (with a quarter to spare), for texts of narrow glyphs. Laying out a few hundred characters of a
 // post for two lines of a card costs far more than the lines themselves.
 qsizetype startLength(const QFont &font, double width, int lines, bool narrowest)
 {
-    const QFontMetricsF metrics(font);
     if (!narrowest) {
-        const double perLine = std::max(0.0, width) / std::max(1.0, metrics.averageCharWidth()) + 2;
+        const double perLine = std::max(0.0, width) / std::max(1.0, usualAdvance(font)) + 2;
         return qsizetype(perLine * (double(lines) + 0.5)) + kMargin;
     }
+    const QFontMetricsF metrics(font);
     const double least = std::max(1.0, std::min({metrics.horizontalAdvance(u'.'), metrics.horizontalAdvance(u'i'),
                                                  metrics.horizontalAdvance(u' '), metrics.horizontalAdvance(u'|')}));
     const double perLine = std::max(0.0, width) / least + 2;
@@ -276,18 +292,22 @@ InBox placed(const QString &text, const QFont &font, double width, double height
 InBox inBox(const QString &text, const QFont &font, double width, double height, double spacing)
 {
     if (std::isfinite(width) && width > 0 && std::isfinite(height) && height >= 0) {
-        // The lines that can start within the height, and the one past it that tells, counted
-        // for the font's narrowest glyphs: a start too short to decide would cost its layout
-        // and the whole's. Only a text at least twice that long gains enough to try.
+        // The lines that can start within the height, and the one past it that tells. First the
+        // start that the font's usual glyphs fill them with, then the one its narrowest would:
+        // the first is less than half as long for most words, and its shaping is most of what a
+        // text post's first paint costs. Each is tried only on a text at least twice as long (a
+        // start too short to decide costs its layout and the whole's).
         const double pitch = std::max(1.0, QFontMetricsF(font).height() + spacing);
         const int lines = int(std::min(height / pitch, 1e4)) + 2;
-        const std::optional<QString> start = startOf(text, startLength(font, width, lines, true));
-        // The first letter with a direction sets the lines' direction: it must be the whole's.
-        if (start && text.size() >= 2 * start->size() && start->isRightToLeft() == text.isRightToLeft()) {
-            bool decided = false;
-            InBox box = placed(*start, font, width, height, spacing, &decided);
-            if (decided)
-                return box;
+        for (const bool narrowest : {false, true}) {
+            const std::optional<QString> start = startOf(text, startLength(font, width, lines, narrowest));
+            // The first letter with a direction sets the lines' direction: it must be the whole's.
+            if (start && text.size() >= 2 * start->size() && start->isRightToLeft() == text.isRightToLeft()) {
+                bool decided = false;
+                InBox box = placed(*start, font, width, height, spacing, &decided);
+                if (decided)
+                    return box;
+            }
         }
     }
     return placed(text, font, width, height, spacing, nullptr);

@@ -120,23 +120,26 @@ void TestTextLines::sameAsTheWholeText()
 // A box of wrapped lines (a text post's words in its thumbnail) shows what the whole text laid out
 // shows, line by line, where inBox() laid out only a start: long seeded texts of the same pieces,
 // and of a start with no direction of its own before right-to-left words. A long text of words is
-// in fact cut.
+// in fact cut, to a start not much longer than what shows.
 void TestTextLines::boxSameAsTheWholeText_data()
 {
     QTest::addColumn<QString>("prefix");
     QTest::addColumn<QString>("pieces");   // separated by '|'
     QTest::addColumn<bool>("cut");          // whether every text is laid out from a start only
-    QTest::newRow("words") << QString() << QStringLiteral("harbour |lighthouse |of |dark, |nights. |W |iiii ") << true;
-    QTest::newRow("words and line feeds") << QString() << QStringLiteral("harbour |of |W |iiii |\n|\n\n") << false;
-    QTest::newRow("long runs without a break") << QString() << (QStringLiteral("x").repeated(70) + QStringLiteral("|mmmmmmmmmm| ")) << false;
-    QTest::newRow("CJK and emoji") << QString() << QStringLiteral("灯台が|四十年ぶりに|港へ。|\U0001F600|\U0001F3D6\uFE0F |ok ") << false;
-    QTest::newRow("accents") << QString() << QStringLiteral("e\u0301te\u0301 |ni\u0303o |a\u0308\u0301\u0323|Åsa ") << false;
-    QTest::newRow("right to left and marks") << QString() << QStringLiteral("مرحبا بالعالم |שלום |\u200F|abc |\u202Bx\u202C ") << false;
+    QTest::addColumn<bool>("shortStart");   // and from one about as long as what shows
+    QTest::newRow("words") << QString() << QStringLiteral("harbour |lighthouse |of |dark, |nights. |W |iiii ") << true << false;
+    QTest::newRow("plain words") << QString() << QStringLiteral("harbour |lighthouse |of |the |dark, |Nights. |boats ") << true
+                                 << true;
+    QTest::newRow("words and line feeds") << QString() << QStringLiteral("harbour |of |W |iiii |\n|\n\n") << false << false;
+    QTest::newRow("long runs without a break") << QString() << (QStringLiteral("x").repeated(70) + QStringLiteral("|mmmmmmmmmm| ")) << false << false;
+    QTest::newRow("CJK and emoji") << QString() << QStringLiteral("灯台が|四十年ぶりに|港へ。|\U0001F600|\U0001F3D6\uFE0F |ok ") << false << false;
+    QTest::newRow("accents") << QString() << QStringLiteral("e\u0301te\u0301 |ni\u0303o |a\u0308\u0301\u0323|Åsa ") << false << false;
+    QTest::newRow("right to left and marks") << QString() << QStringLiteral("مرحبا بالعالم |שלום |\u200F|abc |\u202Bx\u202C ") << false << false;
     QTest::newRow("no direction before right to left") << QStringLiteral("1234, 5678. ").repeated(400)
-                                                        << QStringLiteral("שלום |עולם ") << false;
+                                                        << QStringLiteral("שלום |עולם ") << false << false;
     // A start of letters without width fills no line: the start cannot decide.
     QTest::newRow("characters without width") << (QStringLiteral("a") + QString(3000, QChar(0x0301)))
-                                              << QStringLiteral("harbour |of |dark ") << false;
+                                              << QStringLiteral("harbour |of |dark ") << false << false;
 }
 
 void TestTextLines::boxSameAsTheWholeText()
@@ -144,6 +147,7 @@ void TestTextLines::boxSameAsTheWholeText()
     QFETCH(QString, prefix);
     QFETCH(QString, pieces);
     QFETCH(bool, cut);
+    QFETCH(bool, shortStart);
     const QStringList parts = pieces.split(u'|');
     const QFont font = Tokens::Typography::reading.font();
     QRandomGenerator dice(quint32(qHash(pieces)));
@@ -168,6 +172,13 @@ void TestTextLines::boxSameAsTheWholeText()
                 }
                 if (cut)
                     QVERIFY2(box.layout->text().size() < text.size(), qPrintable(where));
+                if (shortStart && box.lines >= 4) {
+                    // Laid out from a start about as long as what shows, not from one that the
+                    // narrowest glyphs would need (some three times as long for words).
+                    const QTextLine last = box.layout->lineAt(box.lines - 1);
+                    const qsizetype shown = last.textStart() + last.textLength();
+                    QVERIFY2(box.layout->text().size() <= 2 * shown + 32, qPrintable(where));
+                }
             }
         }
     }
