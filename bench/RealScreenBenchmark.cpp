@@ -930,6 +930,10 @@ void report(const Results &results, const QString &suffix)
             for (double v : samples.program) std::fprintf(stderr, " %.1f", v);
             std::fprintf(stderr, "\nSAMPLES %s reference", qPrintable(name));
             for (double v : samples.reference) std::fprintf(stderr, " %.1f", v);
+            // Where each of the program's went: arrival / in the program / on to the display.
+            std::fprintf(stderr, "\nSHARES %s program", qPrintable(name));
+            for (std::size_t i = 0; i < samples.inProgram.size(); ++i)
+                std::fprintf(stderr, " %.1f/%.1f/%.1f", samples.arrival[i], samples.inProgram[i], samples.onDisplay[i]);
             std::fprintf(stderr, "\n");
         }
         line(QStringLiteral("realx_%1_%2").arg(name, suffix), program.median, "ms");
