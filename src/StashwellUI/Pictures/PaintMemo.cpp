@@ -310,6 +310,16 @@ bool drawFromScratch(QPainter &painter, const QRectF &rect,
     return true;
 }
 
+// A drawing kept only once it is drawn again: much is drawn only once (the words and names of a
+// card shown for the first time, whose image is made ahead afterwards; a search's count in the
+// bar), and a bitmap of its own for one drawing costs new memory.
+void drawOnceOrKept(QPainter &painter, const QRectF &rect, const QString &key,
+                    const std::function<void(QPainter &painter, const QRectF &area)> &paint)
+{
+    if (!firstDrawing(painter, rect, key) || !drawFromScratch(painter, rect, paint))
+        drawKept(painter, rect, 0, key, paint);
+}
+
 }  // namespace
 
 void draw(QPainter &painter, const QRectF &rect, const QString &key,
@@ -317,11 +327,7 @@ void draw(QPainter &painter, const QRectF &rect, const QString &key,
 {
     if (rect.isEmpty() || !std::isfinite(rect.width()) || !std::isfinite(rect.height()))
         return;
-    // Kept only once it is drawn again: much is drawn only once (the words and names of a card
-    // shown for the first time, whose image is made ahead afterwards; a search's count in the
-    // bar), and a bitmap of its own for one drawing costs new memory.
-    if (!firstDrawing(painter, rect, key) || !drawFromScratch(painter, rect, paint))
-        drawKept(painter, rect, 0, key, paint);
+    drawOnceOrKept(painter, rect, key, paint);
 }
 
 void drawEdges(QPainter &painter, const QRectF &rect, double edge, const QString &key,
@@ -337,8 +343,7 @@ void drawOwn(QPainter &painter, const QRectF &rect, const std::function<QString(
         return;
     // Kept, as draw() keeps, only once it is drawn again (the card painted anew in another state).
     if (!g_keeping) {
-        if (const QString k = key(); !firstDrawing(painter, rect, k) || !drawFromScratch(painter, rect, paint))
-            drawKept(painter, rect, 0, k, paint);
+        drawOnceOrKept(painter, rect, key(), paint);
         return;
     }
     painter.save();
