@@ -25,6 +25,8 @@ private slots:
     void disabledFieldIgnoresTheClearButton();
     void withoutFocusTheTextIsCopiedUntilItChanges_data();
     void withoutFocusTheTextIsCopiedUntilItChanges();
+    void typedKeysAreTakenAsALineEditWould_data();
+    void typedKeysAreTakenAsALineEditWould();
 };
 
 void TestSearchField::clearButtonShowsWhileThereIsText_data()
@@ -301,6 +303,64 @@ void TestSearchField::withoutFocusTheTextIsCopiedUntilItChanges()
     QCOMPARE(expectedPainted, change == Change::Focused);
     QVERIFY(same(after, expected));
     QCOMPARE(same(after, kept), change == Change::None);
+}
+
+void TestSearchField::typedKeysAreTakenAsALineEditWould_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<bool>("known");   // decided without the standard key sequences
+    const auto row = [](const char *name, int key, Qt::KeyboardModifiers modifiers, bool readOnly, bool known) {
+        QTest::newRow(name) << key << modifiers << readOnly << known;
+    };
+    row("letter", Qt::Key_P, Qt::NoModifier, false, true);
+    row("capital", Qt::Key_P, Qt::ShiftModifier, false, true);
+    row("space", Qt::Key_Space, Qt::NoModifier, false, true);
+    row("digit on the keypad", Qt::Key_5, Qt::KeypadModifier, false, true);
+    row("backspace", Qt::Key_Backspace, Qt::NoModifier, false, true);
+    row("delete", Qt::Key_Delete, Qt::NoModifier, false, true);
+    row("home", Qt::Key_Home, Qt::NoModifier, false, true);
+    row("left", Qt::Key_Left, Qt::NoModifier, false, true);
+    row("letter, read-only", Qt::Key_P, Qt::NoModifier, true, false);
+    row("backspace, read-only", Qt::Key_Backspace, Qt::NoModifier, true, false);
+    row("copy", Qt::Key_C, Qt::ControlModifier, false, false);
+    row("paste, read-only", Qt::Key_V, Qt::ControlModifier, true, false);
+    row("cut by shift+delete", Qt::Key_Delete, Qt::ShiftModifier, false, false);
+    row("paste by shift+insert, read-only", Qt::Key_Insert, Qt::ShiftModifier, true, false);
+    row("select to the line's start", Qt::Key_Home, Qt::ShiftModifier, false, false);
+    row("alt+letter", Qt::Key_F, Qt::AltModifier, false, false);
+    row("up", Qt::Key_Up, Qt::NoModifier, false, false);
+    row("escape", Qt::Key_Escape, Qt::NoModifier, false, false);
+    row("return", Qt::Key_Return, Qt::NoModifier, false, false);
+}
+
+void TestSearchField::typedKeysAreTakenAsALineEditWould()
+{
+    QFETCH(int, key);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
+    QFETCH(bool, readOnly);
+    QFETCH(bool, known);
+    const QString text = key < Qt::Key_Escape && !(modifiers & (Qt::ControlModifier | Qt::AltModifier))
+        ? QString(QChar(key)).toLower()
+        : QString();
+    QKeyEvent override(QEvent::ShortcutOverride, key, modifiers, text);
+    QCOMPARE(SearchField::takesAsTyping(override, readOnly), known);
+
+    // The field answers the shortcut override as a plain line edit does, whether or not it looks
+    // the key up: a key it takes fires no shortcut.
+    const auto taken = [&](QLineEdit &edit) {
+        edit.setReadOnly(readOnly);
+        QKeyEvent event(QEvent::ShortcutOverride, key, modifiers, text);
+        event.ignore();
+        QCoreApplication::sendEvent(&edit, &event);
+        return event.isAccepted();
+    };
+    SearchField field;
+    QLineEdit plain;
+    QCOMPARE(taken(*field.lineEdit()), taken(plain));
+    if (known)
+        QVERIFY(taken(plain));
 }
 
 QTEST_MAIN(TestSearchField)

@@ -87,6 +87,14 @@ protected:
         // activation) may change the look: the layer is made again before the next paint.
         if (event->type() != QEvent::Paint && !m_drawingLayer)
             m_layer = QImage();
+        // Each key typed comes first as a shortcut override, which a line edit answers by looking
+        // the key up among some twenty standard key sequences, each listed anew: a tenth of a
+        // millisecond before every letter of a search reaches the field.
+        if (event->type() == QEvent::ShortcutOverride
+            && SearchField::takesAsTyping(static_cast<const QKeyEvent &>(*event), isReadOnly())) {
+            event->accept();
+            return true;
+        }
         return QLineEdit::event(event);
     }
 
@@ -127,6 +135,29 @@ private:
 };
 
 }  // namespace
+
+bool SearchField::takesAsTyping(const QKeyEvent &key, bool readOnly)
+{
+    if (readOnly)
+        return false;
+    const Qt::KeyboardModifiers modifiers = key.modifiers() & ~Qt::KeypadModifier;
+    // Below Escape lie the keys that type a character; no standard sequence is one of them alone.
+    if (key.key() < Qt::Key_Escape)
+        return modifiers == Qt::NoModifier || modifiers == Qt::ShiftModifier;
+    if (modifiers != Qt::NoModifier)
+        return false;
+    switch (key.key()) {
+    case Qt::Key_Backspace:
+    case Qt::Key_Delete:
+    case Qt::Key_Home:
+    case Qt::Key_End:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return true;
+    default:
+        return false;
+    }
+}
 
 SearchField::SearchField(QWidget *parent) : SearchField(StashwellUIStrings::searchPrompt(), parent) {}
 

@@ -9,6 +9,7 @@
 
 #include "StashwellUI/Controls/Pressable.h"
 
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
@@ -44,6 +45,12 @@ public:
 
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
+
+    // Whether a line edit (read-only or not) takes `key` over any shortcut because it types or
+    // moves in the text, known without looking the key up among the standard key sequences: a
+    // letter, a digit or a sign with at most Shift, or a plain Backspace, Delete, Home, End, Left
+    // or Right. False says only that the line edit must decide.
+    static bool takesAsTyping(const QKeyEvent &key, bool readOnly);
 
 signals:
     void textChanged(const QString &text);
