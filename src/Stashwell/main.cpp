@@ -4,6 +4,7 @@
 #include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
+#include "Stashwell/App/TypingWarmUp.h"
 #include "Stashwell/App/QuitOnSignals.h"
 #include "Stashwell/App/SingleInstance.h"
 #include "Stashwell/App/StashwellApp.h"
@@ -53,6 +54,7 @@ int main(int argc, char *argv[])
     // installed sees an event first).
     application.installEventFilter(new sw::app::IdleHandOff(&application));
     application.installEventFilter(new sw::app::PointerFramePacing(&application));
+    sw::app::TypingWarmUp::installOn(application);
 
     sw::app::StashwellApp::Options options = sw::app::StashwellApp::Options::standard();
     const sw::app::TestHooks hooks = sw::app::TestHooks::fromEnvironment();
