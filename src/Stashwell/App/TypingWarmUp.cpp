@@ -45,13 +45,26 @@ std::optional<xcb_keycode_t> sendShift(xcb_connection_t *connection, xcb_window_
     if (!codes || codes.get()[0] == XCB_NO_SYMBOL)
         return std::nullopt;
     const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
+    const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+    // The modifiers held now (Control, still down after Ctrl+F, say) go with both events: the
+    // application's idea of the modifiers held stays right.
+    std::uint16_t held = 0;
+    if (root != XCB_WINDOW_NONE) {
+        std::unique_ptr<xcb_query_pointer_reply_t, decltype(&std::free)> pointer(
+            xcb_query_pointer_reply(connection, xcb_query_pointer(connection, root), nullptr), &std::free);
+        if (pointer)
+            held = pointer->mask & 0xff;
+    }
     for (const std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)}) {
         xcb_key_press_event_t event = {};
         event.response_type = type;
         event.detail = codes.get()[0];
         // The user's own last time: the window's last user time stays as it was.
         event.time = time;
-        event.root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+        event.root = root;
+        // Shift left out of the release's state too: the application takes the modifiers an event
+        // carries for those held after it.
+        event.state = held;
         event.event = window;
         event.child = XCB_WINDOW_NONE;
         event.same_screen = 1;

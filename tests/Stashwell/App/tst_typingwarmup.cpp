@@ -100,12 +100,19 @@ private slots:
         QVERIFY(!warmUp->sent());
         QCOMPARE(presses.shifts(), 0);
 
-        // A click into a text field: one Shift comes to it from the server, and types nothing.
+        // A click into a text field, Control held: one Shift comes to it from the server, types
+        // nothing, and leaves Control held as far as the application knows.
+        QVERIFY(xdotool({QStringLiteral("keydown"), QStringLiteral("ctrl")}));
         QVERIFY(clickAt(*first));
         QTRY_COMPARE(presses.shifts(), 1);
+        QTest::qWait(50);
+        QCOMPARE(QGuiApplication::keyboardModifiers(), Qt::ControlModifier);
+        QVERIFY(xdotool({QStringLiteral("keyup"), QStringLiteral("ctrl")}));
         QVERIFY(warmUp->sent());
-        QCOMPARE(presses.presses.first().to, first);
-        QVERIFY(presses.presses.first().own);
+        const auto shift = std::find_if(presses.presses.cbegin(), presses.presses.cend(),
+                                        [](const Presses::Press &p) { return p.key == Qt::Key_Shift; });
+        QCOMPARE(shift->to, first);
+        QVERIFY(shift->own);
         QVERIFY(first->text().isEmpty());
 
         // The user's keys are the user's; no input sends another Shift.
@@ -117,9 +124,9 @@ private slots:
         QTRY_COMPARE(second->text(), QStringLiteral("c"));
         QTest::qWait(100);
         QCOMPARE(presses.shifts(), 1);
-        QCOMPARE(presses.presses.size(), 4);
-        for (qsizetype i = 1; i < presses.presses.size(); ++i)
-            QVERIFY(!presses.presses[i].own);
+        QCOMPARE(presses.presses.size(), 5);   // Control, Shift and the three letters
+        for (const Presses::Press &press : std::as_const(presses.presses))
+            QCOMPARE(press.own, press.key == Qt::Key_Shift);
     }
 };
 
