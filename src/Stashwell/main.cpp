@@ -4,13 +4,13 @@
 #include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
-#include "Stashwell/App/TypingWarmUp.h"
 #include "Stashwell/App/QuitOnSignals.h"
 #include "Stashwell/App/SingleInstance.h"
 #include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/App/TestHooks.h"
 #include "Stashwell/App/TestStateWriter.h"
 #include "Stashwell/App/TrayIcon.h"
+#include "Stashwell/App/TypingWarmUp.h"
 
 #include <QApplication>
 #include <QDir>
