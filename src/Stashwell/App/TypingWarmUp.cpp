@@ -79,9 +79,14 @@ std::optional<xcb_keycode_t> sendShift(xcb_connection_t *connection, xcb_window_
 
 TypingWarmUp::TypingWarmUp(QObject *parent) : QObject(parent) {}
 
+bool TypingWarmUp::composesFor(const QString &inputMethodModule)
+{
+    return inputMethodModule.isEmpty() || inputMethodModule == QLatin1String("compose");
+}
+
 TypingWarmUp *TypingWarmUp::installOn(QObject &application)
 {
-    if (!x11Connection())
+    if (!x11Connection() || !composesFor(qEnvironmentVariable("QT_IM_MODULE")))
         return nullptr;
     auto *warmUp = new TypingWarmUp(&application);
     application.installEventFilter(warmUp);

@@ -68,6 +68,26 @@ private slots:
             QSKIP("needs the X11 platform");
         if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
             QSKIP("needs xdotool");
+        if (!TypingWarmUp::composesFor(qEnvironmentVariable("QT_IM_MODULE")))
+            QSKIP("needs Qt's own compose input context");
+    }
+
+    void onlyForQtsOwnComposing_data()
+    {
+        QTest::addColumn<QString>("module");
+        QTest::addColumn<bool>("composes");
+        QTest::newRow("none asked for") << QString() << true;
+        QTest::newRow("compose") << QStringLiteral("compose") << true;
+        QTest::newRow("IBus") << QStringLiteral("ibus") << false;
+        QTest::newRow("Fcitx") << QStringLiteral("fcitx") << false;
+    }
+
+    // An input method of its own may switch its mode on a lone Shift: no warm-up there.
+    void onlyForQtsOwnComposing()
+    {
+        QFETCH(QString, module);
+        QFETCH(bool, composes);
+        QCOMPARE(TypingWarmUp::composesFor(module), composes);
     }
 
     void oneShiftReachesTheFirstTextFieldFocusedByAnInput()
