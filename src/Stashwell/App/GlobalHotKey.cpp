@@ -1,5 +1,7 @@
 #include "Stashwell/App/GlobalHotKey.h"
 
+#include "Stashwell/App/X11Connection.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QMetaObject>
@@ -22,16 +24,6 @@ namespace {
 
 template <typename T>
 using Reply = std::unique_ptr<T, decltype(&std::free)>;
-
-// The X server the application talks to, or none on any other platform.
-xcb_connection_t *x11Connection()
-{
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    if (!app)
-        return nullptr;
-    auto *x11 = app->nativeInterface<QNativeInterface::QX11Application>();
-    return x11 ? x11->connection() : nullptr;
-}
 
 // The keyboard's key in the position of D, by its name in the keymap; 0 when the keymap names
 // no such key.

@@ -1,5 +1,7 @@
 #include "Stashwell/App/TypingWarmUp.h"
 
+#include "Stashwell/App/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QInputMethod>
 #include <QKeyEvent>
@@ -24,13 +26,6 @@ struct Sent {
     bool any = false;
 };
 Sent g_sent;
-
-xcb_connection_t *x11Connection()
-{
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 // Sends `window` a press and release of the left Shift key, stamped `time`; the key code sent, or
 // nothing where the keyboard has no Shift.
@@ -109,7 +104,6 @@ bool TypingWarmUp::eventFilter(QObject *watched, QEvent *event)
         // Each input comes to its window first: seen there once.
         if (!m_sent && event->spontaneous() && watched->isWindowType()) {
             m_time = std::uint32_t(static_cast<const QInputEvent *>(event)->timestamp());
-            m_timeKnown = true;
             // Once the input has been handled, and has perhaps moved the focus.
             if (!m_queued) {
                 m_queued = true;
@@ -127,15 +121,15 @@ void TypingWarmUp::consider()
 {
     m_queued = false;
     QWindow *window = QGuiApplication::focusWindow();
-    if (m_sent || !m_timeKnown || !window
+    if (m_sent || !m_time || !window
         || !QInputMethod::queryFocusObject(Qt::ImEnabled, QVariant()).toBool())
         return;
     xcb_connection_t *connection = x11Connection();
-    const std::optional<xcb_keycode_t> code = connection ? sendShift(connection, xcb_window_t(window->winId()), m_time)
+    const std::optional<xcb_keycode_t> code = connection ? sendShift(connection, xcb_window_t(window->winId()), *m_time)
                                                          : std::nullopt;
     m_sent = true;
     if (code)
-        g_sent = Sent{*code, m_time, true};
+        g_sent = Sent{*code, *m_time, true};
     if (parent())
         parent()->removeEventFilter(this);
 }

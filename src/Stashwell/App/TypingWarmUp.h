@@ -12,6 +12,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <optional>
 
 class QKeyEvent;
 
@@ -41,8 +42,7 @@ protected:
 private:
     void consider();
 
-    std::uint32_t m_time = 0;   // the X server's time of the user's last input
-    bool m_timeKnown = false;
+    std::optional<std::uint32_t> m_time;   // the X server's time of the user's last input
     bool m_queued = false;
     bool m_sent = false;
 };

@@ -1,5 +1,7 @@
 #include "Stashwell/App/WindowActivation.h"
 
+#include "Stashwell/App/X11Connection.h"
+
 #include <QGuiApplication>
 #include <QWidget>
 
@@ -12,13 +14,6 @@
 namespace sw::app::WindowActivation {
 
 namespace {
-
-xcb_connection_t *x11Connection()
-{
-    auto *app = qobject_cast<QGuiApplication *>(QCoreApplication::instance());
-    auto *x11 = app ? app->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
 
 xcb_atom_t atom(xcb_connection_t *connection, const char *name)
 {

@@ -9,10 +9,11 @@
 
 #include "StashwellUI/Controls/Pressable.h"
 
-#include <QKeyEvent>
 #include <QLineEdit>
 #include <QString>
 #include <QWidget>
+
+class QKeyEvent;
 
 namespace sw {
 
