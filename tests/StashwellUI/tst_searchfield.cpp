@@ -27,6 +27,8 @@ private slots:
     void withoutFocusTheTextIsCopiedUntilItChanges();
     void typedKeysAreTakenAsALineEditWould_data();
     void typedKeysAreTakenAsALineEditWould();
+    void aKeyLetGoRepaintsTheCaretOnlyWhereItsPressDidNot_data();
+    void aKeyLetGoRepaintsTheCaretOnlyWhereItsPressDidNot();
 };
 
 void TestSearchField::clearButtonShowsWhileThereIsText_data()
@@ -361,6 +363,52 @@ void TestSearchField::typedKeysAreTakenAsALineEditWould()
     QCOMPARE(taken(*field.lineEdit()), taken(plain));
     if (known)
         QVERIFY(taken(plain));
+}
+
+void TestSearchField::aKeyLetGoRepaintsTheCaretOnlyWhereItsPressDidNot_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<bool>("readOnly");
+    QTest::addColumn<QString>("textAfter");
+    QTest::addColumn<bool>("releaseRepaints");
+    // The field holds "cats", its caret at the end.
+    QTest::newRow("letter") << int(Qt::Key_S) << false << QStringLiteral("catss") << false;
+    QTest::newRow("backspace") << int(Qt::Key_Backspace) << false << QStringLiteral("cat") << false;
+    QTest::newRow("left") << int(Qt::Key_Left) << false << QStringLiteral("cats") << false;
+    // Keys the line edit leaves to others: their release shows the caret again, as a line edit's does.
+    QTest::newRow("up") << int(Qt::Key_Up) << false << QStringLiteral("cats") << true;
+    QTest::newRow("letter, read-only") << int(Qt::Key_S) << true << QStringLiteral("cats") << true;
+}
+
+void TestSearchField::aKeyLetGoRepaintsTheCaretOnlyWhereItsPressDidNot()
+{
+    QFETCH(int, key);
+    QFETCH(bool, readOnly);
+    QFETCH(QString, textAfter);
+    QFETCH(bool, releaseRepaints);
+    Shown shown(QStringLiteral("cats"));
+    QVERIFY(QTest::qWaitForWindowExposed(&shown.window));
+    QLineEdit *line = shown.field->lineEdit();
+    line->setReadOnly(readOnly);
+    shown.field->setFocused(true);
+    QTRY_VERIFY(line->hasFocus());
+    QCoreApplication::processEvents();
+
+    QTest::keyPress(line, Qt::Key(key), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(line->text(), textAfter);
+    const int panels = shown.style->panels;
+    QTest::keyRelease(line, Qt::Key(key), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.style->panels > panels, releaseRepaints);
+    QCOMPARE(line->text(), textAfter);
+
+    // A release that follows no press of the field's (the key that brought the focus here) is a
+    // line edit's; the next press and release pair is taken as before.
+    const int before = shown.style->panels;
+    QTest::keyRelease(line, Qt::Key_F, Qt::ControlModifier);
+    QCoreApplication::processEvents();
+    QVERIFY(shown.style->panels > before);
 }
 
 QTEST_MAIN(TestSearchField)

@@ -8,12 +8,16 @@
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 
+#include <QApplication>
 #include <QEvent>
+#include <QInputMethod>
+#include <QKeyEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScopedValueRollback>
 
 #include <cmath>
+#include <utility>
 
 namespace sw {
 
@@ -98,6 +102,29 @@ protected:
         return QLineEdit::event(event);
     }
 
+    // A line edit shows its caret and starts its blink again when a key is pressed, and once more
+    // when it is let go: the second came as a frame of its own after each letter typed, a few
+    // milliseconds after the letter's, repainting the caret through the bar and the frost beneath
+    // the field. The release of a key whose press did it already leaves the caret as it is.
+    void keyPressEvent(QKeyEvent *event) override
+    {
+        QLineEdit::keyPressEvent(event);
+        m_caretShownFor = event->isAccepted() ? event->key() : 0;
+    }
+
+    void keyReleaseEvent(QKeyEvent *event) override
+    {
+        if (event->isAutoRepeat() || event->key() == 0 || event->key() != std::exchange(m_caretShownFor, 0)) {
+            QLineEdit::keyReleaseEvent(event);
+            return;
+        }
+        // What else a line edit does on a release: it asks for the on-screen keyboard, where the
+        // platform has one, and leaves the key to its parent.
+        if (!isReadOnly() && qApp->autoSipEnabled())
+            QGuiApplication::inputMethod()->show();
+        QWidget::keyReleaseEvent(event);
+    }
+
     void paintEvent(QPaintEvent *event) override
     {
         if (!m_drawingLayer && !m_layer.isNull() && !hasFocus() && m_look == current()) {
@@ -132,6 +159,7 @@ private:
     QImage m_layer;
     Look m_look;
     bool m_drawingLayer = false;
+    int m_caretShownFor = 0;   // the key whose press the line edit took, until it is let go
 };
 
 }  // namespace
