@@ -934,6 +934,10 @@ void report(const Results &results, const QString &suffix)
             std::fprintf(stderr, "\nSHARES %s program", qPrintable(name));
             for (std::size_t i = 0; i < samples.inProgram.size(); ++i)
                 std::fprintf(stderr, " %.1f/%.1f/%.1f", samples.arrival[i], samples.inProgram[i], samples.onDisplay[i]);
+            std::fprintf(stderr, "\nSHARES %s reference", qPrintable(name));
+            for (std::size_t i = 0; i < samples.referenceInProgram.size(); ++i)
+                std::fprintf(stderr, " %.1f/%.1f/%.1f", samples.referenceArrival[i], samples.referenceInProgram[i],
+                             samples.referenceOnDisplay[i]);
             std::fprintf(stderr, "\n");
         }
         line(QStringLiteral("realx_%1_%2").arg(name, suffix), program.median, "ms");
