@@ -409,6 +409,21 @@ void TestSearchField::aKeyLetGoRepaintsTheCaretOnlyWhereItsPressDidNot()
     QTest::keyRelease(line, Qt::Key_F, Qt::ControlModifier);
     QCoreApplication::processEvents();
     QVERIFY(shown.style->panels > before);
+    if (readOnly)
+        return;
+    // Typed quickly, one key is pressed before the last is let go: the release of the last key
+    // pressed still leaves the caret alone.
+    line->end(false);
+    const QString typedAfter = line->text() + QStringLiteral("ab");
+    QTest::keyPress(line, Qt::Key_A);
+    QTest::keyPress(line, Qt::Key_B);
+    QTest::keyRelease(line, Qt::Key_A);
+    QCoreApplication::processEvents();
+    const int overlapped = shown.style->panels;
+    QTest::keyRelease(line, Qt::Key_B);
+    QCoreApplication::processEvents();
+    QCOMPARE(shown.style->panels, overlapped);
+    QCOMPARE(line->text(), typedAfter);
 }
 
 QTEST_MAIN(TestSearchField)

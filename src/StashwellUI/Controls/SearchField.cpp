@@ -17,7 +17,6 @@
 #include <QScopedValueRollback>
 
 #include <cmath>
-#include <utility>
 
 namespace sw {
 
@@ -114,10 +113,11 @@ protected:
 
     void keyReleaseEvent(QKeyEvent *event) override
     {
-        if (event->isAutoRepeat() || event->key() == 0 || event->key() != std::exchange(m_caretShownFor, 0)) {
+        if (event->isAutoRepeat() || event->key() == 0 || event->key() != m_caretShownFor) {
             QLineEdit::keyReleaseEvent(event);
             return;
         }
+        m_caretShownFor = 0;
         // What else a line edit does on a release: it asks for the on-screen keyboard, where the
         // platform has one, and leaves the key to its parent.
         if (!isReadOnly() && qApp->autoSipEnabled())
@@ -159,7 +159,7 @@ private:
     QImage m_layer;
     Look m_look;
     bool m_drawingLayer = false;
-    int m_caretShownFor = 0;   // the key whose press the line edit took, until it is let go
+    int m_caretShownFor = 0;   // the key of the last press the line edit took, until it is let go
 };
 
 }  // namespace
