@@ -4,7 +4,9 @@
 //   percentile under 16 ms; the grid's columns from 4 to 3 laid out again in under 16 ms; one
 //   save's change compared in under 1 ms and repainting no more than its own cell. The resident
 //   memory of the surface's state is reported. With the frost in both scroll edges the median
-//   frame stays under 10 ms and within 1.5 times the same frames without it.
+//   frame, painted through the window's buffer as on screen, stays under 10 ms and within 1.5
+//   times the same frames without it; the frost's frames rendered into an image (a grab of the
+//   window, where the frost renders the shelf beneath it again) are reported beside them.
 
 #include "Bench.h"
 

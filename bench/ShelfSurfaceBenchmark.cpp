@@ -21,11 +21,15 @@
 //   shelf_state_bytes_100k             the bytes the surface's own state holds (layout, painters)
 //   shelf_state_resident_100k          the resident memory the surface added when given the saves
 //   shelf_grid_scroll_frame_edges_100k the grid's scroll frames with soft scroll edges at the top
-//                                      and bottom but no frost set (their overlay paints nothing)
+//                                      and bottom but no frost set (their overlay paints nothing),
+//                                      painted through the window's buffer as a frame on screen is
 //   shelf_grid_scroll_frame_frost_100k the same frames with the library window's frost in both
 //                                      bands, measured in the same run, alternating with the above
 //                                      over the same pages (the frost's whole cost is in them)
 //   shelf_frost_frame_ratio_100k       the second median over the first
+//   shelf_grid_scroll_frame_frost_rendered_100k  the frost's frames rendered into an image instead
+//   shelf_frost_frame_ratio_rendered_100k        (a grab of the window), where the frost renders the
+//                                      shelf beneath its bands again, and their ratio likewise
 //   shelf_frost_quality_100k           the level the frost settled on (0 is the full effect),
 //   shelf_frost_quality_before_100k    and the level it was at when the measured frames began
 //                                      (the same when the frames were all painted at one level)
@@ -156,15 +160,26 @@ ShelfCollection collectionOf(const QList<ShelfItem> &items, ShelfLayout layout, 
 // Frames of scrolling by one viewport each: the scroll, then the whole viewport painted. Paced,
 // the frames come at a display's 60 Hz and the event loop runs in the time between them, as it
 // does on screen; unpaced, they follow one another with no time between.
+// How a frame is painted: rendered into an image, or through the window's own buffer as a frame on
+// screen is (the surface is shown).
+enum class Painted { intoImage, throughWindow };
+
 std::vector<double> scrollFrames(ShelfSurface &surface, QImage &target, int startPage, int frames, bool paced = true,
-                                 std::vector<double> *cpu = nullptr, QWidget *painted = nullptr)
+                                 std::vector<double> *cpu = nullptr, QWidget *painted = nullptr,
+                                 Painted how = Painted::intoImage)
 {
     // The viewport unless told otherwise (overlays over the whole scroll area need the area).
     QWidget *shown = painted ? painted : surface.viewport();
     QScrollBar *bar = surface.verticalScrollBar();
     const int page = surface.viewport()->height();
+    const auto paint = [&] {
+        if (how == Painted::throughWindow)
+            shown->repaint();
+        else
+            shown->render(&target);
+    };
     bar->setValue(startPage * page);
-    shown->render(&target);
+    paint();
     std::vector<double> times;
     for (int frame = 1; frame <= frames; ++frame) {
         QElapsedTimer timer;
@@ -172,7 +187,7 @@ std::vector<double> scrollFrames(ShelfSurface &surface, QImage &target, int star
         timer.start();
         bar->setValue((startPage + frame) * page);
         const double scrolled = double(timer.nsecsElapsed()) / 1e6;
-        shown->render(&target);
+        paint();
         times.push_back(double(timer.nsecsElapsed()) / 1e6);
         if (cpu)
             cpu->push_back(threadCpuMs() - cpuStart);
@@ -309,32 +324,46 @@ int main(int argc, char **argv)
         // On the scroll area, as the library window's frame places them.
         auto *edges = new SoftScrollEdges(&surface, true, true);
         QImage whole(surface.size(), QImage::Format_ARGB32_Premultiplied);
-        std::vector<double> plain;
-        std::vector<double> frosted;
-        auto run = [&](bool frost, int startPage) {
-            ScrollEdgeFrostSetting::set(surface, frost ? app::ProgressiveBlur::frost() : ScrollEdgeFrost());
-            const std::vector<double> frames = scrollFrames(surface, whole, startPage, 60, true, nullptr, &surface);
-            (frost ? frosted : plain).insert((frost ? frosted : plain).end(), frames.begin(), frames.end());
+        // The top band's frost, made with its first paint.
+        const auto topLevel = [edges] {
+            const auto *top = edges->findChild<app::ProgressiveBlurView *>(QStringLiteral("sw.progressiveBlur.top"));
+            return top ? top->quality() : -1;
         };
-        // Warms the frost's buffers and lets its meter settle the level the frost paints at.
-        run(true, 1100);
-        const auto *top = edges->findChild<app::ProgressiveBlurView *>(QStringLiteral("sw.progressiveBlur.top"));
-        const int levelBefore = top ? top->quality() : -1;
-        plain.clear();
-        frosted.clear();
-        for (int round = 0; round < 4; ++round) {
-            const int page = 1200 + round * 100;
-            run(round % 2 == 0, page);
-            run(round % 2 != 0, page);
-        }
-        const double plainMedian = percentile(plain, 0.5);
-        const double frostMedian = percentile(frosted, 0.5);
+        struct Compared {
+            std::vector<double> plain;
+            std::vector<double> frosted;
+            int levelBefore = -1;
+        };
+        const auto compare = [&](Painted how, int firstPage) {
+            Compared c;
+            auto run = [&](bool frost, int startPage) {
+                ScrollEdgeFrostSetting::set(surface, frost ? app::ProgressiveBlur::frost() : ScrollEdgeFrost());
+                const std::vector<double> frames = scrollFrames(surface, whole, startPage, 60, true, nullptr, &surface, how);
+                (frost ? c.frosted : c.plain).insert((frost ? c.frosted : c.plain).end(), frames.begin(), frames.end());
+            };
+            // Warms the frost's buffers and lets its meter settle the level the frost paints at.
+            run(true, firstPage - 100);
+            c.levelBefore = topLevel();
+            c.plain.clear();
+            c.frosted.clear();
+            for (int round = 0; round < 4; ++round) {
+                const int page = firstPage + round * 100;
+                run(round % 2 == 0, page);
+                run(round % 2 != 0, page);
+            }
+            return c;
+        };
+        // As on screen: each frame through the window's buffer, where the frost reads what the
+        // shelf just painted beneath its bands.
+        const Compared onScreen = compare(Painted::throughWindow, 1200);
+        const double plainMedian = percentile(onScreen.plain, 0.5);
+        const double frostMedian = percentile(onScreen.frosted, 0.5);
         print("shelf_grid_scroll_frame_edges_100k", plainMedian, "ms");
         print("shelf_grid_scroll_frame_frost_100k", frostMedian, "ms");
-        print("shelf_grid_scroll_frame_frost_p95_100k", percentile(frosted, 0.95), "ms");
+        print("shelf_grid_scroll_frame_frost_p95_100k", percentile(onScreen.frosted, 0.95), "ms");
         print("shelf_frost_frame_ratio_100k", plainMedian > 0 ? frostMedian / plainMedian : 0, "x");
-        print("shelf_frost_quality_100k", top ? top->quality() : -1, "level");
-        print("shelf_frost_quality_before_100k", levelBefore, "level");
+        print("shelf_frost_quality_100k", topLevel(), "level");
+        print("shelf_frost_quality_before_100k", onScreen.levelBefore, "level");
         // What the frost's own meter saw in the last frames (thread CPU time): the frame without
         // the bands and the bands, the figures its level follows.
         if (const auto *meter = edges->findChild<app::FrostMeter *>()) {
@@ -342,6 +371,13 @@ int main(int argc, char **argv)
             print("shelf_frost_meter_frame_100k", seen.frameMs, "ms");
             print("shelf_frost_meter_bands_100k", seen.frostMs, "ms");
         }
+        // Rendered into an image (a grab of the window), where the frost has no buffer to read and
+        // renders the shelf beneath its bands again, smaller.
+        const Compared rendered = compare(Painted::intoImage, 1700);
+        const double renderedPlain = percentile(rendered.plain, 0.5);
+        print("shelf_grid_scroll_frame_frost_rendered_100k", percentile(rendered.frosted, 0.5), "ms");
+        print("shelf_frost_frame_ratio_rendered_100k",
+              renderedPlain > 0 ? percentile(rendered.frosted, 0.5) / renderedPlain : 0, "x");
         ScrollEdgeFrostSetting::set(surface, {});
         delete edges;
     }
