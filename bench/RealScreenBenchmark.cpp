@@ -930,14 +930,15 @@ void report(const Results &results, const QString &suffix)
             for (double v : samples.program) std::fprintf(stderr, " %.1f", v);
             std::fprintf(stderr, "\nSAMPLES %s reference", qPrintable(name));
             for (double v : samples.reference) std::fprintf(stderr, " %.1f", v);
-            // Where each of the program's went: arrival / in the program / on to the display.
-            std::fprintf(stderr, "\nSHARES %s program", qPrintable(name));
-            for (std::size_t i = 0; i < samples.inProgram.size(); ++i)
-                std::fprintf(stderr, " %.1f/%.1f/%.1f", samples.arrival[i], samples.inProgram[i], samples.onDisplay[i]);
-            std::fprintf(stderr, "\nSHARES %s reference", qPrintable(name));
-            for (std::size_t i = 0; i < samples.referenceInProgram.size(); ++i)
-                std::fprintf(stderr, " %.1f/%.1f/%.1f", samples.referenceArrival[i], samples.referenceInProgram[i],
-                             samples.referenceOnDisplay[i]);
+            // Where each sample went: arrival / in the program / on to the display.
+            const auto shares = [&name](const char *whose, const std::vector<double> &arrival,
+                                        const std::vector<double> &inProgram, const std::vector<double> &onDisplay) {
+                std::fprintf(stderr, "\nSHARES %s %s", qPrintable(name), whose);
+                for (std::size_t i = 0; i < inProgram.size(); ++i)
+                    std::fprintf(stderr, " %.1f/%.1f/%.1f", arrival[i], inProgram[i], onDisplay[i]);
+            };
+            shares("program", samples.arrival, samples.inProgram, samples.onDisplay);
+            shares("reference", samples.referenceArrival, samples.referenceInProgram, samples.referenceOnDisplay);
             std::fprintf(stderr, "\n");
         }
         line(QStringLiteral("realx_%1_%2").arg(name, suffix), program.median, "ms");

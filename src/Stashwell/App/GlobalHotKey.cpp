@@ -48,13 +48,6 @@ xcb_keycode_t keyNamedAC03(xcb_connection_t *connection)
     return code == XKB_KEYCODE_INVALID || code > 255 ? 0 : xcb_keycode_t(code);
 }
 
-// The first key that types the symbol; 0 when none does.
-xcb_keycode_t keyTyping(xcb_key_symbols_t *symbols, xcb_keysym_t symbol)
-{
-    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols, symbol), &std::free);
-    return codes ? codes.get()[0] : 0;
-}
-
 // The modifier mask that holds a key typing one of the symbols, or `fallback`.
 std::uint16_t modifierHolding(xcb_connection_t *connection, xcb_key_symbols_t *symbols,
                               std::initializer_list<xcb_keysym_t> wanted, std::uint16_t fallback)
@@ -115,7 +108,7 @@ void GlobalHotKey::grab()
         return;
     m_keycode = keyNamedAC03(m_connection);
     if (m_keycode == 0)
-        m_keycode = keyTyping(symbols.get(), XKB_KEY_d);
+        m_keycode = x11KeyTyping(symbols.get(), XKB_KEY_d);
     if (m_keycode == 0)
         return;
     const std::uint16_t alt = modifierHolding(m_connection, symbols.get(), {XKB_KEY_Alt_L, XKB_KEY_Alt_R}, XCB_MOD_MASK_1);

@@ -23,9 +23,8 @@ namespace {
 struct Sent {
     xcb_keycode_t code = 0;
     std::uint32_t time = 0;
-    bool any = false;
 };
-Sent g_sent;
+std::optional<Sent> g_sent;
 
 // Sends `window` a press and release of the left Shift key, stamped `time`; the key code sent, or
 // nothing where the keyboard has no Shift.
@@ -33,14 +32,10 @@ std::optional<xcb_keycode_t> sendShift(xcb_connection_t *connection, xcb_window_
 {
     std::unique_ptr<xcb_key_symbols_t, decltype(&xcb_key_symbols_free)> symbols(xcb_key_symbols_alloc(connection),
                                                                                 &xcb_key_symbols_free);
-    if (!symbols)
+    const xcb_keycode_t code = symbols ? x11KeyTyping(symbols.get(), XKB_KEY_Shift_L) : 0;
+    if (code == 0)
         return std::nullopt;
-    std::unique_ptr<xcb_keycode_t, decltype(&std::free)> codes(xcb_key_symbols_get_keycode(symbols.get(), XKB_KEY_Shift_L),
-                                                               &std::free);
-    if (!codes || codes.get()[0] == XCB_NO_SYMBOL)
-        return std::nullopt;
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    const xcb_window_t root = screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
+    const xcb_window_t root = x11Root(connection);
     // The modifiers held now (Control, still down after Ctrl+F, say) go with both events: the
     // application's idea of the modifiers held stays right.
     std::uint16_t held = 0;
@@ -53,7 +48,7 @@ std::optional<xcb_keycode_t> sendShift(xcb_connection_t *connection, xcb_window_
     for (const std::uint8_t type : {std::uint8_t(XCB_KEY_PRESS), std::uint8_t(XCB_KEY_RELEASE)}) {
         xcb_key_press_event_t event = {};
         event.response_type = type;
-        event.detail = codes.get()[0];
+        event.detail = code;
         // The user's own last time: the window's last user time stays as it was.
         event.time = time;
         event.root = root;
@@ -67,7 +62,7 @@ std::optional<xcb_keycode_t> sendShift(xcb_connection_t *connection, xcb_window_
         xcb_send_event(connection, 0, window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char *>(&event));
     }
     xcb_flush(connection);
-    return codes.get()[0];
+    return code;
 }
 
 }  // namespace
@@ -90,8 +85,8 @@ TypingWarmUp *TypingWarmUp::installOn(QObject &application)
 
 bool TypingWarmUp::isOwnKey(const QKeyEvent &event)
 {
-    return g_sent.any && event.key() == Qt::Key_Shift && event.nativeScanCode() == g_sent.code
-        && event.timestamp() == g_sent.time;
+    return g_sent && event.key() == Qt::Key_Shift && event.nativeScanCode() == g_sent->code
+        && event.timestamp() == g_sent->time;
 }
 
 bool TypingWarmUp::eventFilter(QObject *watched, QEvent *event)
@@ -129,7 +124,7 @@ void TypingWarmUp::consider()
                                                          : std::nullopt;
     m_sent = true;
     if (code)
-        g_sent = Sent{*code, *m_time, true};
+        g_sent = Sent{*code, *m_time};
     if (parent())
         parent()->removeEventFilter(this);
 }

@@ -23,12 +23,6 @@ xcb_atom_t atom(xcb_connection_t *connection, const char *name)
     return reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
 }
 
-xcb_window_t rootOf(xcb_connection_t *connection)
-{
-    const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(connection)).data;
-    return screen ? screen->root : xcb_window_t(XCB_WINDOW_NONE);
-}
-
 void sendToRoot(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t type, std::uint8_t format,
                 const void *data)
 {
@@ -40,7 +34,7 @@ void sendToRoot(xcb_connection_t *connection, xcb_window_t window, xcb_atom_t ty
     std::memcpy(event.data.data8, data, 20);
     const std::uint32_t mask = format == 8 ? XCB_EVENT_MASK_PROPERTY_CHANGE
                                            : XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY | XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT;
-    xcb_send_event(connection, 0, rootOf(connection), mask, reinterpret_cast<const char *>(&event));
+    xcb_send_event(connection, 0, x11Root(connection), mask, reinterpret_cast<const char *>(&event));
 }
 
 void activateOnX11(QWidget &window, const QByteArray &startupId)
