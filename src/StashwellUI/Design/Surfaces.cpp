@@ -354,24 +354,39 @@ const QImage &DotGrid::kept()
 
 void DotGrid::paintPart(QPainter &painter, const QRect &exposed, const QPoint &at)
 {
-    copyPart(painter, exposed, at);
+    const QImage &image = kept();   // first: it decides whether the grid is tiled
+    copyPart(painter, image, m_tiled, exposed, at);
 }
 
 void DotGrid::listPart(DrawList &list, const QRect &exposed, const QPoint &at)
 {
-    copyPart(list, exposed, at);
+    const QImage &image = kept();
+    copyPart(list, image, m_tiled, exposed, at);
+}
+
+void DotGrid::paintParts(QPainter &painter, const QRegion &exposed, const QPoint &shift)
+{
+    const QImage &image = kept();
+    for (const QRect &part : exposed)
+        copyPart(painter, image, m_tiled, part, part.topLeft() + shift);
+}
+
+void DotGrid::listParts(DrawList &list, const QRegion &exposed, const QPoint &shift)
+{
+    const QImage &image = kept();
+    for (const QRect &part : exposed)
+        copyPart(list, image, m_tiled, part, part.topLeft() + shift);
 }
 
 template <typename Target>
-void DotGrid::copyPart(Target &painter, const QRect &exposed, const QPoint &at)
+void DotGrid::copyPart(Target &painter, const QImage &image, bool tiled, const QRect &exposed, const QPoint &at)
 {
-    const QImage &image = kept();
     const qreal ratio = image.devicePixelRatio();
     const auto copy = [&](const QRect &part, const QPoint &from) {
         painter.drawImage(QRectF(at + part.topLeft() - exposed.topLeft(), part.size()), image,
                           QRectF(QPointF(from) * ratio, QSizeF(part.size()) * ratio));
     };
-    if (!m_tiled) {
+    if (!tiled) {
         copy(exposed, exposed.topLeft());
         return;
     }

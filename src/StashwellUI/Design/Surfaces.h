@@ -117,6 +117,11 @@ public:
     void paintPart(QPainter &painter, const QRect &exposed, const QPoint &at);
     // The copies paintPart() makes, listed in `list` instead of drawn.
     void listPart(DrawList &list, const QRect &exposed, const QPoint &at);
+    // paintPart() for each rectangle of `exposed` (in the grid's coordinates), each drawn where it
+    // lies moved by `shift`: the canvas between the cards of a shelf is some sixty small parts a
+    // frame, and the grid's look is checked once for them all.
+    void paintParts(QPainter &painter, const QRegion &exposed, const QPoint &shift);
+    void listParts(DrawList &list, const QRegion &exposed, const QPoint &shift);
     // A widget over the grid that paints the grid under itself: while it is shown and opaque, the
     // grid leaves the part it covers alone (Qt would paint both, one under the other).
     void setCoveredBy(QWidget *widget) { m_coveredBy = widget; }
@@ -132,7 +137,7 @@ private:
     const QImage &kept();
     // paintPart() into a painter or a list.
     template <typename Target>
-    void copyPart(Target &painter, const QRect &exposed, const QPoint &at);
+    static void copyPart(Target &painter, const QImage &image, bool tiled, const QRect &exposed, const QPoint &at);
 
     // The whole grid as painted, kept for the largest size it was shown at, its pixel ratio,
     // colours and surface: whatever

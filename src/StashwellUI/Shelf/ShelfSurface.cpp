@@ -73,20 +73,22 @@ void ShelfSurface::followBackdrop()
 }
 
 template <typename Target>
-void ShelfSurface::paintBackdrop(Target &painter, const QRect &exposed)
+void ShelfSurface::paintBackdrop(Target &painter, const QRegion &exposed)
 {
-    const QPoint offset = m_backdrop->mapFrom(window(), viewport()->mapTo(window(), QPoint()));
-    const QRect onGrid = exposed.translated(offset);
-    // The viewport covers every pixel of itself: where the grid does not reach, the window colour.
-    if (!m_backdrop->rect().contains(onGrid))
-        painter.fillRect(exposed, Tokens::Colors::window());
-    const QRect shown = onGrid & m_backdrop->rect();
-    if (shown.isEmpty())
+    if (exposed.isEmpty())
         return;
+    const QPoint offset = m_backdrop->mapFrom(window(), viewport()->mapTo(window(), QPoint()));
+    const QRect grid = m_backdrop->rect().translated(-offset);
+    // The viewport covers every pixel of itself: where the grid does not reach, the window colour.
+    for (const QRect &r : exposed) {
+        if (!grid.contains(r))
+            painter.fillRect(r, Tokens::Colors::window());
+    }
+    const QRegion shown = exposed.translated(offset) & m_backdrop->rect();
     if constexpr (std::is_same_v<Target, DrawList>)
-        m_backdrop->listPart(painter, shown, shown.topLeft() - offset);
+        m_backdrop->listParts(painter, shown, -offset);
     else
-        m_backdrop->paintPart(painter, shown, shown.topLeft() - offset);
+        m_backdrop->paintParts(painter, shown, -offset);
 }
 
 QRect ShelfSurface::movableArea() const
@@ -827,8 +829,7 @@ void ShelfSurface::paintEvent(QPaintEvent *event)
         const QRectF band = QRectF(exposed).translated(0, offset);
         const auto visible = visibleUnder(band);
         if (opaque) {
-            for (const QRect &r : canvasBetween(exposed, offset, visible, paint))
-                paintBackdrop(painter, r);
+            paintBackdrop(painter, canvasBetween(exposed, offset, visible, paint));
         }
         painter.translate(0, -offset);
         for (const ShelfGeometry::Visible &v : visible) {
@@ -907,8 +908,7 @@ bool ShelfSurface::paintListed(QPainter &painter, const QRegion &region, double 
         list.setWorldTransform(QTransform());
         list.clipTo(toDevice.mapRect(exposed));
         const auto visible = visibleUnder(QRectF(exposed).translated(0, offset));
-        for (const QRect &r : canvasBetween(exposed, offset, visible, paint))
-            paintBackdrop(list, r);
+        paintBackdrop(list, canvasBetween(exposed, offset, visible, paint));
         painter.translate(0, -offset);
         for (const ShelfGeometry::Visible &v : visible) {
             const ShelfCollection *c = collection(v.block);

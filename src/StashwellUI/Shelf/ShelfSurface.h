@@ -222,7 +222,7 @@ private:
     void followBackdrop();
     // The canvas under `exposed`, painted or listed (DrawList).
     template <typename Target>
-    void paintBackdrop(Target &painter, const QRect &exposed);
+    void paintBackdrop(Target &painter, const QRegion &exposed);
     // Paints `region` of a grid as copies listed first and then carried out in bands on several
     // threads; false, with nothing drawn, where some of it is not a copy or the area is small (the
     // caller paints it as before).
