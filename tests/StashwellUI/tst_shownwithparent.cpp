@@ -1,4 +1,8 @@
+#include "StashwellUI/Controls/SectionHeader.h"
 #include "StashwellUI/Controls/ShownWithParent.h"
+#include "StashwellUI/Controls/TextButton.h"
+#include "StashwellUI/Shelf/ShelfSurface.h"
+#include "StashwellUI/Shelf/ShelfTemplate.h"
 
 #include <QCursor>
 #include <QTest>
@@ -19,6 +23,21 @@ protected:
     {
         ++enters;
         QWidget::enterEvent(event);
+    }
+};
+
+// Counts the enter events another object's widget is sent.
+class EntersOf : public QObject {
+public:
+    explicit EntersOf(QWidget *widget) { widget->installEventFilter(this); }
+    int enters = 0;
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::Enter)
+            ++enters;
+        return false;
     }
 };
 
@@ -67,6 +86,52 @@ private slots:
         outer.reset();
         QVERIFY(shown->isVisible());
         QCOMPARE(shown->enters, enters);
+    }
+
+    // The widgets a keystroke in the search brings up take no enter at once from a resting
+    // pointer (which would have Qt ask the window system where it is): the section header's
+    // button as a search is cleared, the empty state when a letter finds nothing, and the shelf
+    // when the next Backspace finds something again.
+    void keystrokesBringUpWidgetsUnentered_data()
+    {
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("the header's button") << QStringLiteral("button");
+        QTest::newRow("the empty state") << QStringLiteral("empty");
+        QTest::newRow("the shelf again") << QStringLiteral("shelf");
+    }
+    void keystrokesBringUpWidgetsUnentered()
+    {
+        QFETCH(QString, shown);
+        QWidget window;
+        window.resize(600, 400);
+        auto *header = new SectionHeader(QStringLiteral("Recent"), &window);
+        header->setGeometry(0, 0, 600, 40);
+        header->setActionTitle(QStringLiteral("See all"));
+        auto *shelf = new ShelfTemplate(&window);
+        shelf->setGeometry(0, 40, 600, 360);
+        if (shown == u"shelf")
+            shelf->setEmpty(true);
+        window.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&window));
+        QWidget *target = shown == u"empty" ? static_cast<QWidget *>(&shelf->emptyState())
+                          : shown == u"shelf" ? static_cast<QWidget *>(&shelf->surface())
+                                              : nullptr;
+        if (!target) {
+            // Placed for its title, hidden while it has no action.
+            target = header->findChild<TextButton *>();
+            QVERIFY(target && !header->actionButton());
+        }
+        QVERIFY(!target->isVisible());
+        QTest::mouseMove(&window, QPoint(20, 300));
+        // The pointer rests where the widget comes up.
+        QCursor::setPos(target->mapToGlobal(target->rect().center()));
+        EntersOf entered(target);
+        if (shown == u"button")
+            header->setAction([] {});
+        else
+            shelf->setEmpty(shown == u"empty");
+        QVERIFY(target->isVisible());
+        QCOMPARE(entered.enters, 0);
     }
 };
 

@@ -1,6 +1,7 @@
 #include "StashwellUI/Controls/SectionHeader.h"
 
 #include "StashwellUI/Controls/ControlPainting.h"
+#include "StashwellUI/Controls/ShownWithParent.h"
 #include "StashwellUI/Controls/TextButton.h"
 #include "StashwellUI/Design/TextRuns.h"
 #include "StashwellUI/Design/Theme.h"
@@ -74,7 +75,12 @@ void SectionHeader::syncButton()
 {
     const bool shows = m_actionTitle.has_value() && static_cast<bool>(m_action);
     m_button->setTitle(m_actionTitle.value_or(QString()));
-    m_button->setVisible(shows);
+    {
+        // The button comes back with the home's list when a search is cleared: that keystroke's
+        // frame waits for no round trip to ask where the pointer is.
+        const ShownWithParent withHeader(this);
+        m_button->setVisible(shows);
+    }
     updateGeometry();
     placeButton();
     update();

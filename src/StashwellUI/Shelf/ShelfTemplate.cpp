@@ -1,5 +1,6 @@
 #include "StashwellUI/Shelf/ShelfTemplate.h"
 
+#include "StashwellUI/Controls/ShownWithParent.h"
 #include "StashwellUI/Design/LogoMark.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
@@ -102,6 +103,9 @@ ShelfTemplate::ShelfTemplate(QWidget *parent)
 void ShelfTemplate::setEmpty(bool empty)
 {
     m_empty = empty;
+    // A letter that finds nothing brings the empty state, the next Backspace the shelf again:
+    // neither keystroke's frame waits for a round trip to ask where the pointer is.
+    const ShownWithParent withTemplate(this);
     m_stack->setCurrentWidget(empty ? static_cast<QWidget *>(m_emptyState) : static_cast<QWidget *>(m_surface));
 }
 
