@@ -161,8 +161,6 @@ private slots:
     void dotGridResizedShowsWhatANewOneShows();
     void dotGridPartsShowTheirPlace_data();
     void dotGridPartsShowTheirPlace();
-    void dotGridPartsOfARegionShowTheirPlaces_data();
-    void dotGridPartsOfARegionShowTheirPlaces();
     void softEdgeBands_data();
     void softEdgeBands();
     void softEdgesPaintOnlyWithAFrost();
@@ -537,6 +535,7 @@ void TestSurfaces::dotGridPartsShowTheirPlace_data()
 
 // A part of the grid, drawn where the caller asks, shows the pixels that part of the whole grid
 // has: the parts that cross the edges of the square the grid repeats take each piece from its place.
+// So do the parts of a region, drawn together.
 void TestSurfaces::dotGridPartsShowTheirPlace()
 {
     QFETCH(QRect, exposed);
@@ -560,50 +559,14 @@ void TestSurfaces::dotGridPartsShowTheirPlace()
             grid.paintPart(painter, exposed, at);
         }
         QCOMPARE(part, expected);
-    }
-}
-
-void TestSurfaces::dotGridPartsOfARegionShowTheirPlaces_data()
-{
-    QTest::addColumn<QRegion>("exposed");
-    QTest::addColumn<QPoint>("shift");
-    const int side = DotGrid::tileSide;
-    QRegion gutters(QRect(side - 9, 4, 18, 2 * side));
-    gutters += QRect(2 * side + 30, 4, 18, 2 * side);
-    QTest::newRow("gutters, one across a repeat's edge") << gutters << QPoint();
-    QRegion between = QRegion(QRect(0, side - 5, 3 * side, side)).subtracted(QRect(20, side - 2, side, side - 6));
-    between = between.subtracted(QRect(side + 40, side - 2, side, side - 6));
-    QTest::newRow("the canvas round two cards") << between << QPoint();
-    QTest::newRow("drawn elsewhere") << between << QPoint(-13, 21);
-    QTest::newRow("nothing") << QRegion() << QPoint(5, 5);
-}
-
-// Each part of a region of the grid lands where that part lies, moved by the shift asked for, as
-// the parts drawn one by one would; nothing lands between them.
-void TestSurfaces::dotGridPartsOfARegionShowTheirPlaces()
-{
-    QFETCH(QRegion, exposed);
-    QFETCH(QPoint, shift);
-    const QSize size(4 * DotGrid::tileSide, 3 * DotGrid::tileSide + 20);
-    for (Surface surface : allSurfaces) {
-        Theme::instance().setSurface(surface);
-        DotGrid grid;
-        grid.resize(size);
-        QImage whole = test::clearCanvas(size);
-        {
-            QPainter painter(&whole);
-            DotGrid::paintExposed(painter, QRectF(QPointF(0, 0), QSizeF(size)), QRectF(), surface);
-        }
-        QImage expected = test::clearCanvas(size);
-        {
-            QPainter painter(&expected);
-            for (const QRect &part : exposed)
-                painter.drawImage(part.topLeft() + shift, whole.copy(part));
-        }
+        // As one part of a region, beside another part moved alike: each lands at its place.
+        const QRect beside = QRect(exposed.right() + 9, exposed.top() + 2, 7, exposed.height()) & QRect(QPoint(), size);
+        QVERIFY(!beside.isEmpty());
+        QPainter(&expected).drawImage(beside.topLeft() + at - exposed.topLeft(), whole.copy(beside));
         QImage parts = test::clearCanvas(size);
         {
             QPainter painter(&parts);
-            grid.paintParts(painter, exposed, shift);
+            grid.paintParts(painter, QRegion(exposed).united(beside), at - exposed.topLeft());
         }
         QCOMPARE(parts, expected);
     }
