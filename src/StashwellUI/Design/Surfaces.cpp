@@ -358,12 +358,6 @@ void DotGrid::paintPart(QPainter &painter, const QRect &exposed, const QPoint &a
     copyPart(painter, image, m_tiled, exposed, at);
 }
 
-void DotGrid::listPart(DrawList &list, const QRect &exposed, const QPoint &at)
-{
-    const QImage &image = kept();
-    copyPart(list, image, m_tiled, exposed, at);
-}
-
 void DotGrid::paintParts(QPainter &painter, const QRegion &exposed, const QPoint &shift)
 {
     const QImage &image = kept();

@@ -115,12 +115,11 @@ public:
     // as the grid shows it: a widget lying over the grid paints it under itself this way, and is
     // then opaque.
     void paintPart(QPainter &painter, const QRect &exposed, const QPoint &at);
-    // The copies paintPart() makes, listed in `list` instead of drawn.
-    void listPart(DrawList &list, const QRect &exposed, const QPoint &at);
     // paintPart() for each rectangle of `exposed` (in the grid's coordinates), each drawn where it
     // lies moved by `shift`: the canvas between the cards of a shelf is some sixty small parts a
     // frame, and the grid's look is checked once for them all.
     void paintParts(QPainter &painter, const QRegion &exposed, const QPoint &shift);
+    // The copies paintParts() makes, listed in `list` instead of drawn.
     void listParts(DrawList &list, const QRegion &exposed, const QPoint &shift);
     // A widget over the grid that paints the grid under itself: while it is shown and opaque, the
     // grid leaves the part it covers alone (Qt would paint both, one under the other).
@@ -135,7 +134,7 @@ private:
     void followSurface();
     // The kept image, painted anew when it does not hold the grid at this size and look.
     const QImage &kept();
-    // paintPart() into a painter or a list.
+    // One part of the grid's kept `image` (as a tile where `tiled`) into a painter or a list.
     template <typename Target>
     static void copyPart(Target &painter, const QImage &image, bool tiled, const QRect &exposed, const QPoint &at);
 
