@@ -157,12 +157,13 @@ ShelfCollection collectionOf(const QList<ShelfItem> &items, ShelfLayout layout, 
     return c;
 }
 
-// Frames of scrolling by one viewport each: the scroll, then the whole viewport painted. Paced,
-// the frames come at a display's 60 Hz and the event loop runs in the time between them, as it
-// does on screen; unpaced, they follow one another with no time between.
 // How a frame is painted: rendered into an image, or through the window's own buffer as a frame on
 // screen is (the surface is shown).
 enum class Painted { intoImage, throughWindow };
+
+// Frames of scrolling by one viewport each: the scroll, then the whole viewport painted. Paced,
+// the frames come at a display's 60 Hz and the event loop runs in the time between them, as it
+// does on screen; unpaced, they follow one another with no time between.
 
 std::vector<double> scrollFrames(ShelfSurface &surface, QImage &target, int startPage, int frames, bool paced = true,
                                  std::vector<double> *cpu = nullptr, QWidget *painted = nullptr,
@@ -375,9 +376,9 @@ int main(int argc, char **argv)
         // renders the shelf beneath its bands again, smaller.
         const Compared rendered = compare(Painted::intoImage, 1700);
         const double renderedPlain = percentile(rendered.plain, 0.5);
-        print("shelf_grid_scroll_frame_frost_rendered_100k", percentile(rendered.frosted, 0.5), "ms");
-        print("shelf_frost_frame_ratio_rendered_100k",
-              renderedPlain > 0 ? percentile(rendered.frosted, 0.5) / renderedPlain : 0, "x");
+        const double renderedFrost = percentile(rendered.frosted, 0.5);
+        print("shelf_grid_scroll_frame_frost_rendered_100k", renderedFrost, "ms");
+        print("shelf_frost_frame_ratio_rendered_100k", renderedPlain > 0 ? renderedFrost / renderedPlain : 0, "x");
         ScrollEdgeFrostSetting::set(surface, {});
         delete edges;
     }
