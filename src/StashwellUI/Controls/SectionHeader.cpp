@@ -48,9 +48,24 @@ void SectionHeader::setDetail(const std::optional<QString> &detail)
 {
     if (detail == m_detail)
         return;
+    const QRect before = detailArea();
     m_detail = detail;
     updateGeometry();
-    update();
+    // A search's count changes with each letter typed; the title beside it stays as painted.
+    update(before | detailArea());
+}
+
+double SectionHeader::textRight() const { return actionButton() ? m_button->x() - spacing : width(); }
+
+QRect SectionHeader::detailArea() const
+{
+    if (!m_detail)
+        return {};
+    const double right = textRight();
+    const double x = std::min(TextRuns::advance(m_title, titleFont()), right) + spacing;
+    const double shown = std::min(TextRuns::advance(*m_detail, detailFont()), std::max(0.0, right - x) + 0.5);
+    // Glyphs may reach a little past their advance on either side.
+    return QRectF(x, 0, std::max(0.0, shown), height()).toAlignedRect().adjusted(-2, 0, 2, 0) & rect();
 }
 
 void SectionHeader::setActionTitle(const std::optional<QString> &title)
@@ -121,9 +136,7 @@ void SectionHeader::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
     painter.setRenderHint(QPainter::TextAntialiasing);
-    double right = width();
-    if (actionButton())
-        right = m_button->x() - spacing;
+    const double right = textRight();
     const double y = baseline();
     const QFont title = titleFont();
     const double titleWidth = TextRuns::advance(m_title, title);

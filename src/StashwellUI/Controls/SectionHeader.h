@@ -52,6 +52,10 @@ private:
     void syncButton();
     void placeButton();
     double baseline() const;
+    // Where the detail stands (nothing without one): the part a new detail paints again.
+    QRect detailArea() const;
+    // The trailing edge of the title line: the button's leading edge where it shows.
+    double textRight() const;
 };
 
 }  // namespace sw
