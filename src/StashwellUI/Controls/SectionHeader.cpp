@@ -57,12 +57,14 @@ void SectionHeader::setDetail(const std::optional<QString> &detail)
 
 double SectionHeader::textRight() const { return actionButton() ? m_button->x() - spacing : width(); }
 
+double SectionHeader::detailLeft() const { return std::min(TextRuns::advance(m_title, titleFont()), textRight()) + spacing; }
+
 QRect SectionHeader::detailArea() const
 {
     if (!m_detail)
         return {};
     const double right = textRight();
-    const double x = std::min(TextRuns::advance(m_title, titleFont()), right) + spacing;
+    const double x = detailLeft();
     const double shown = std::min(TextRuns::advance(*m_detail, detailFont()), std::max(0.0, right - x) + 0.5);
     // Glyphs may reach a little past their advance on either side.
     return QRectF(x, 0, std::max(0.0, shown), height()).toAlignedRect().adjusted(-2, 0, 2, 0) & rect();
@@ -139,12 +141,11 @@ void SectionHeader::paintEvent(QPaintEvent *)
     const double right = textRight();
     const double y = baseline();
     const QFont title = titleFont();
-    const double titleWidth = TextRuns::advance(m_title, title);
     painter.setPen(Tokens::Colors::text());
     TextRuns::draw(painter, QPointF(0, y), TextRuns::elided(m_title, title, std::max(0.0, right) + 0.5), title);
     if (m_detail) {
         const QFont detail = detailFont();
-        const double x = std::min(titleWidth, right) + spacing;
+        const double x = detailLeft();
         painter.setPen(Tokens::Colors::muted());
         TextRuns::draw(painter, QPointF(x, y), TextRuns::elided(*m_detail, detail, std::max(0.0, right - x) + 0.5), detail);
     }

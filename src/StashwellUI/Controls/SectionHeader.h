@@ -56,6 +56,8 @@ private:
     QRect detailArea() const;
     // The trailing edge of the title line: the button's leading edge where it shows.
     double textRight() const;
+    // Where the detail starts: after the title (as wide as the title line lets it be).
+    double detailLeft() const;
 };
 
 }  // namespace sw
