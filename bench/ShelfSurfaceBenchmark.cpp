@@ -164,7 +164,6 @@ enum class Painted { intoImage, throughWindow };
 // Frames of scrolling by one viewport each: the scroll, then the whole viewport painted. Paced,
 // the frames come at a display's 60 Hz and the event loop runs in the time between them, as it
 // does on screen; unpaced, they follow one another with no time between.
-
 std::vector<double> scrollFrames(ShelfSurface &surface, QImage &target, int startPage, int frames, bool paced = true,
                                  std::vector<double> *cpu = nullptr, QWidget *painted = nullptr,
                                  Painted how = Painted::intoImage)
