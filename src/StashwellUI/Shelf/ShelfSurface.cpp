@@ -183,13 +183,10 @@ void ShelfSurface::setBlocks(QList<Block> blocks)
     };
     std::optional<Anchor> anchor;
     const bool fromTop = std::exchange(m_fromTop, false);
-    for (const ShelfGeometry::Visible &v : fromTop ? std::vector<ShelfGeometry::Visible>() : visibleItems()) {
-        if (!v.items.isEmpty()) {
-            const QRectF r = itemRect(v.block, v.items.first);
-            if (const ShelfItem *shown = item(v.block, v.items.first))
-                anchor = Anchor{shown->save().id(), {v.block, v.items.first}, r.top(), r.height()};
-            break;
-        }
+    if (const std::optional<ShelfGeometry::Hit> top = fromTop ? std::nullopt : topItem()) {
+        const QRectF r = itemRect(top->block, top->index);
+        if (const ShelfItem *shown = item(top->block, top->index))
+            anchor = Anchor{shown->save().id(), *top, r.top(), r.height()};
     }
 
     // Where the widgets at the top stood, and the scroll and width they stood at: those that stand
@@ -313,12 +310,8 @@ void ShelfSurface::setBlocks(QList<Block> blocks)
             const ShelfItem *still = item(anchor->at.block, anchor->at.index);
             const auto at = still && still->save().id() == anchor->id ? std::optional(anchor->at) : find(anchor->id);
             if (at) {
-                // An item partly above the top keeps the same share of itself in view: a shorter
-                // one (a row where there was a card) would otherwise be wholly above it.
                 const QRectF now = m_geometry.itemRect(at->block, at->index);
-                const double above = anchor->top < 0 && anchor->height > 0 ? anchor->top * now.height() / anchor->height
-                                                                             : anchor->top;
-                const double y = now.top() - above;
+                const double y = now.top() - detail::keptTop(anchor->top, anchor->height, now.height());
                 verticalScrollBar()->setValue(int(std::lround(y)));
             }
         }
@@ -580,8 +573,16 @@ bool ShelfSurface::prepareSlice()
     const double top = verticalScrollBar()->value();
     const double bottom = top + viewport()->height();
     const qreal ratio = viewport()->devicePixelRatioF();
-    return painting().ahead(m_states, top, bottom, ratio,
-                            [&clock] { return clock.elapsed() >= detail::ShelfPrepare::sliceMs; });
+    const auto outOfTime = [&clock] { return clock.elapsed() >= detail::ShelfPrepare::sliceMs; };
+    const detail::ShelfPaint paint = painting();
+    if (!paint.ahead(m_states, top, bottom, ratio, outOfTime))
+        return false;
+    // Then what the other layout would show first, around the item a switch keeps in place.
+    const std::optional<ShelfGeometry::Hit> anchor = topItem();
+    if (!anchor)
+        return true;
+    const QRectF r = itemRect(anchor->block, anchor->index);
+    return paint.aheadSwitched(anchor->block, anchor->index, r.top(), r.height(), viewport()->height(), ratio, outOfTime);
 }
 
 ShelfSurface::Built *ShelfSurface::builtFor(const Pointer &pointer, qsizetype *index)
@@ -648,6 +649,15 @@ std::vector<ShelfGeometry::Visible> ShelfSurface::visibleItems() const
 {
     const double top = verticalScrollBar()->value();
     return m_geometry.visible(top, top + viewport()->height());
+}
+
+std::optional<ShelfGeometry::Hit> ShelfSurface::topItem() const
+{
+    for (const ShelfGeometry::Visible &v : visibleItems()) {
+        if (!v.items.isEmpty())
+            return ShelfGeometry::Hit{v.block, v.items.first};
+    }
+    return std::nullopt;
 }
 
 std::optional<ShelfGeometry::Hit> ShelfSurface::find(const Save::ID &id) const

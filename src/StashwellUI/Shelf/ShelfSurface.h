@@ -5,7 +5,8 @@
 // cards or a list of rows on a pane, ShelfCollection) or a widget of the page's own (the hero, a
 // section header). No save ever becomes a widget: cards and rows are painters, made only for the
 // saves on screen and just around it, painted through the card and row caches (those just out of
-// view ahead of time, while the shelf is idle), and let go when they scroll away.
+// view ahead of time, while the shelf is idle, and then what the other layout would show first),
+// and let go when they scroll away.
 //
 // The layout is arithmetic over row offsets (ShelfGeometry), so a hundred thousand saves lay out
 // on every change of width or column count and the saves on screen are found by a binary search.
@@ -128,6 +129,8 @@ public:
     std::vector<ShelfGeometry::Visible> visibleItems() const;
     // The item of a block, when the block is a collection.
     const ShelfItem *item(qsizetype block, qsizetype index) const;
+    // The first item the viewport shows: the one a change of layout keeps in place.
+    std::optional<ShelfGeometry::Hit> topItem() const;
     // The first item of the save, in block order.
     std::optional<ShelfGeometry::Hit> find(const Save::ID &id) const;
     // The save under the pointer, whose card lifts.

@@ -61,6 +61,11 @@ ItemGeometry itemGeometry(const ShelfCollection &c)
     return gridGeometry(c);
 }
 
+double keptTop(double top, double height, double heightNow)
+{
+    return top < 0 && height > 0 ? top * heightNow / height : top;
+}
+
 void layAside(std::vector<LaidAside> &aside, const ShelfCollection &gone, std::vector<const void *> saves,
               std::optional<ItemGeometry> cells)
 {

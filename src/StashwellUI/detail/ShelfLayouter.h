@@ -25,6 +25,11 @@ ItemGeometry gridGeometry(const ShelfCollection &c);
 // The collection's cells, as its layout has them.
 ItemGeometry itemGeometry(const ShelfCollection &c);
 
+// Where the item nearest the viewport's top stands once its cell changes height (another layout
+// of the same saves): where it stood, `top` below the viewport's top; or, partly above the top, with
+// the same share of itself above it (a row where there was a card would otherwise be wholly above).
+double keptTop(double top, double height, double heightNow);
+
 struct CollectionLayout {
     // The same saves in the same order (and for a grid, of the same heights): the painters kept
     // for the block stay its own.

@@ -7,10 +7,12 @@
 #include "StashwellUI/Saves/SaveRowCache.h"
 #include "StashwellUI/Shelf/ShelfCollection.h"
 #include "StashwellUI/Shelf/ShelfPictures.h"
+#include "StashwellUI/detail/ShelfLayouter.h"
 
 #include <QPainter>
 
 #include <algorithm>
+#include <cmath>
 
 namespace sw::detail {
 
@@ -176,5 +178,78 @@ bool ShelfPaint::ahead(const std::vector<ShelfBlockState> &states, double top, d
     return true;
 }
 
+bool ShelfPaint::aheadSwitched(qsizetype block, qsizetype anchor, double anchorTop, double anchorHeight,
+                               double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime) const
+{
+    double plannedCards = 0;
+    double plannedRows = 0;
+    // The viewport's top in the column the switch would lay out, from the anchor's block down:
+    // `y` is where the next block would stand below the viewport's top.
+    double y = 0;
+    for (qsizetype b = block; b < geometry.blockCount() && (b == block || y < viewportHeight); ++b) {
+        const ShelfCollection *c = collectionAt(b);
+        if (!c) {
+            y += geometry.block(b).fixedHeight + geometry.spacing();
+            continue;
+        }
+        if (b == block && (anchor < 0 || anchor >= c->items.size()))
+            return true;
+        // The other layout's cells from the anchor's grid row or list row (the first item of the
+        // blocks below it), as many as fill the viewport: items above the anchor show only when
+        // it is its collection's first.
+        ShelfCollection other;
+        other.layout = c->layout == ShelfLayout::grid ? ShelfLayout::list : ShelfLayout::grid;
+        other.columns = c->columns;
+        const qsizetype columns = other.layout == ShelfLayout::grid ? other.effectiveColumns() : 1;
+        const double rowStep = other.layout == ShelfLayout::grid
+                                   ? std::min(SaveCard::height(false), SaveCard::height(true)) + ShelfCollection::gridSpacing
+                                   : SaveRow::height + ShelfCollection::listDivider;
+        const qsizetype first = b == block ? anchor - anchor % columns : 0;
+        const qsizetype rows = qsizetype(std::ceil(viewportHeight / std::max(1.0, rowStep))) + 1;
+        other.items = c->items.mid(first, rows * columns);
+        ItemGeometry cells = itemGeometry(other);
+        cells.setWidth(geometry.blockRect(b).width());
+        // Where the cells' top stands below the viewport's top, and the first cell that shows.
+        double origin = y;
+        double from = 0;
+        if (b == block) {
+            const QRectF anchorCell = cells.rect(anchor - first);
+            origin = keptTop(anchorTop, anchorHeight, anchorCell.height()) - anchorCell.top();
+            from = anchorCell.top();
+        }
+        const ItemGeometry::Range shown = cells.range(from, viewportHeight - origin);
+        for (qsizetype i = shown.first; i < shown.last; ++i) {
+            const ShelfItem &item = other.items.at(i);
+            const bool selected = c->isSelected(item.save().id());
+            const QRectF cell = cells.rect(i);
+            if (other.layout == ShelfLayout::grid) {
+                const SaveCard card(item, c->now, selected);
+                SaveCard::ViewState state;
+                card.track(state);
+                const QSizeF size(cell.width(), card.height());
+                plannedCards += size.width() * ratio * (size.height() + SaveCard::hoverLift) * ratio * 4;
+                if (plannedCards > aheadShare * double(cardImages.budgetBytes()))
+                    return true;
+                cardImages.prepare(size, ratio, card, state, pictures.picture(card.pictureKey(state)),
+                                   pictures.picture(card.avatarKey()));
+            } else {
+                const SaveRow row(item, c->now, selected);
+                SaveRow::ViewState state;
+                row.track(state);
+                plannedRows += cell.width() * ratio * cell.height() * ratio * 4;
+                if (plannedRows > aheadShare * double(rowImages.budgetBytes()))
+                    return true;
+                rowImages.prepare(cell.size(), ratio, row, state, pictures.picture(row.pictureKey(state)));
+            }
+            if (outOfTime())
+                return false;
+        }
+        // A block that runs on past the cells taken runs past the viewport's bottom.
+        if (first + other.items.size() < c->items.size())
+            return true;
+        y = origin + cells.height() + geometry.spacing();
+    }
+    return true;
+}
 
 }  // namespace sw::detail

@@ -56,6 +56,15 @@ struct ShelfPaint {
     // to `bottom` first, until `outOfTime` says so. Whether all were done.
     bool ahead(const std::vector<ShelfBlockState> &states, double top, double bottom, qreal ratio,
                const std::function<bool()> &outOfTime) const;
+
+    // Paints ahead the images of what a switch of collection block `block` to its other layout
+    // would show first (a grid's cards as a list's rows, or the other way): the item at `anchor`
+    // kept where a switch keeps it (keptTop() of `anchorTop` below the viewport's top, in a cell
+    // `anchorHeight` tall now) and the items after it down to `viewportHeight`. The first switch
+    // then copies images, as every later one does, instead of painting a screen of rows anew.
+    // Never more than a quarter of a cache. Whether all were done before `outOfTime` said so.
+    bool aheadSwitched(qsizetype block, qsizetype anchor, double anchorTop, double anchorHeight,
+                       double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime) const;
 };
 
 }  // namespace detail

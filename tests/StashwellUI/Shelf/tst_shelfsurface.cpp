@@ -124,6 +124,8 @@ private slots:
     void newBlocksMakeTheScreensPaintersFirst();
     void imageCachesFollowTheViewport();
     void paintingAheadWaitsForTheNextPaint();
+    void theFirstSwitchOfLayoutCopiesImagesPaintedAhead_data();
+    void theFirstSwitchOfLayoutCopiesImagesPaintedAhead();
     void paintingAheadHeldForComingBlocks_data();
     void paintingAheadHeldForComingBlocks();
     void arrivedPictureRepaintsOnlyTheItemsShowingIt();
@@ -566,6 +568,68 @@ void TestShelfSurface::paintingAheadWaitsForTheNextPaint()
 // While the owner is about to hand new blocks, painting ahead waits, whatever paints meanwhile;
 // new blocks (after their paint) or a release without them let it go on. After a paint it starts
 // no sooner than the next turn, so that it never runs inside the turn that shows a change.
+void TestShelfSurface::theFirstSwitchOfLayoutCopiesImagesPaintedAhead_data()
+{
+    QTest::addColumn<ShelfLayout>("from");
+    QTest::addColumn<bool>("underWidgets");   // at the top, under a widget, a short grid and a header
+    QTest::addColumn<bool>("selected");       // the item after the top one selected
+    QTest::newRow("grid to list, scrolled down") << ShelfLayout::grid << false << false;
+    QTest::newRow("list to grid, scrolled down") << ShelfLayout::list << false << false;
+    QTest::newRow("grid to list, a selection on screen") << ShelfLayout::grid << false << true;
+    QTest::newRow("list to grid, a selection on screen") << ShelfLayout::list << false << true;
+    QTest::newRow("grid to list, blocks under the first") << ShelfLayout::grid << true << false;
+    QTest::newRow("list to grid, blocks under the first") << ShelfLayout::list << true << false;
+}
+
+// While idle, what the other layout would show first is painted ahead too: on glass, where a
+// frame makes the image of an item that has none, the first switch of layout makes none.
+void TestShelfSurface::theFirstSwitchOfLayoutCopiesImagesPaintedAhead()
+{
+    QFETCH(ShelfLayout, from);
+    QFETCH(bool, underWidgets);
+    QFETCH(bool, selected);
+    Theme::instance().setSurface(Surface::glass);
+    const auto restore = qScopeGuard([] { Theme::instance().setSurface(Surface::solid); });
+    QWidget hero;
+    hero.setMinimumHeight(120);
+    QWidget header;
+    header.setMinimumHeight(40);
+    QList<ShelfCollection> collections{recording(items(300), from, m_calls)};
+    if (underWidgets)
+        collections.prepend(recording(items(4, 3, 1000), from, m_calls));
+    const auto blocks = [&] {
+        if (!underWidgets)
+            return QList<ShelfSurface::Block>{collections[0]};
+        return QList<ShelfSurface::Block>{ShelfSurface::WidgetBlock{&hero}, collections[0],
+                                          ShelfSurface::WidgetBlock{&header}, collections[1]};
+    };
+    m_surface->setBlocks(blocks());
+    if (!underWidgets)
+        m_surface->verticalScrollBar()->setValue(m_surface->verticalScrollBar()->maximum() / 2 + 30);
+    if (selected) {
+        const std::optional<ShelfGeometry::Hit> top = m_surface->topItem();
+        QVERIFY(top);
+        collections[0].selection = m_surface->item(top->block, top->index + 1)->save().id();
+        m_surface->setBlocks(blocks());
+    }
+    const auto renders = [&] { return m_surface->cardImages().renders() + m_surface->rowImages().renders(); };
+    // Painting ahead makes images of the other layout's items once those around the screen are done.
+    const auto otherImages = [&] {
+        return from == ShelfLayout::grid ? m_surface->rowImages().size() : m_surface->cardImages().size();
+    };
+    m_surface->viewport()->grab();
+    QTRY_VERIFY(otherImages() > 0);
+    QTRY_VERIFY(!m_surface->preparing());
+    const int before = renders();
+
+    for (ShelfCollection &c : collections)
+        c.layout = from == ShelfLayout::grid ? ShelfLayout::list : ShelfLayout::grid;
+    m_surface->setBlocks(blocks());
+    m_surface->viewport()->grab();
+    QVERIFY(m_surface->lastPaintedItems() > 4);
+    QCOMPARE(renders(), before);
+}
+
 void TestShelfSurface::paintingAheadHeldForComingBlocks_data()
 {
     QTest::addColumn<bool>("paintMeanwhile");
