@@ -582,7 +582,8 @@ bool ShelfSurface::prepareSlice()
     if (!anchor)
         return true;
     const QRectF r = itemRect(anchor->block, anchor->index);
-    return paint.aheadSwitched(anchor->block, anchor->index, r.top(), r.height(), viewport()->height(), ratio, outOfTime);
+    return paint.aheadSwitched(anchor->block, anchor->index, r.top(), r.height(), viewport()->height(), ratio, outOfTime,
+                               m_switchedAhead);
 }
 
 ShelfSurface::Built *ShelfSurface::builtFor(const Pointer &pointer, qsizetype *index)

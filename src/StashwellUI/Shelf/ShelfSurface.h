@@ -36,6 +36,7 @@
 #include "StashwellUI/detail/ShelfInput.h"
 #include "StashwellUI/detail/ShelfLayouter.h"
 #include "StashwellUI/detail/ShelfPainters.h"
+#include "StashwellUI/detail/ShelfPainting.h"
 #include "StashwellUI/detail/ShelfPrepare.h"
 
 #include <QAbstractScrollArea>
@@ -316,6 +317,7 @@ private:
 
     detail::ShelfPrepare m_prepare;     // painting ahead while the shelf is idle
     bool m_aroundPending = false;       // painters around the screen wait for painting ahead
+    detail::SwitchedAhead m_switchedAhead;   // images painted ahead for the other layout
     QRegion m_invalidated;
     int m_lastPainted = 0;
 };

@@ -179,8 +179,39 @@ bool ShelfPaint::ahead(const std::vector<ShelfBlockState> &states, double top, d
 }
 
 bool ShelfPaint::aheadSwitched(qsizetype block, qsizetype anchor, double anchorTop, double anchorHeight,
-                               double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime) const
+                               double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime,
+                               SwitchedAhead &made) const
 {
+    const ShelfCollection *anchored = collectionAt(block);
+    if (!anchored || anchor < 0 || anchor >= anchored->items.size())
+        return true;
+    const ShelfLayout target = anchored->layout == ShelfLayout::grid ? ShelfLayout::list : ShelfLayout::grid;
+    // Images made for the layout shown now are its own since the switch.
+    if (made.layout != target)
+        made = SwitchedAhead{target, {}};
+    std::vector<SwitchedAhead::Image> wanted;
+    const auto done = [&] {
+        for (const SwitchedAhead::Image &image : made.made) {
+            if (std::find(wanted.begin(), wanted.end(), image) != wanted.end())
+                continue;
+            if (target == ShelfLayout::grid)
+                cardImages.forget(image.id, image.size, ratio);
+            else
+                rowImages.forget(image.id, image.size, ratio);
+        }
+        made.made = std::move(wanted);
+        return true;
+    };
+    // Whether the image, kept or painted now, is one made ahead (never one the layout showed).
+    const auto keep = [&](const Save::ID &id, const QSizeF &size, bool painted) {
+        const SwitchedAhead::Image image{id, size};
+        const bool ahead = std::find(made.made.begin(), made.made.end(), image) != made.made.end();
+        if (painted && !ahead)
+            made.made.push_back(image);
+        if (painted || ahead)
+            wanted.push_back(image);
+    };
+
     double plannedCards = 0;
     double plannedRows = 0;
     // The viewport's top in the column the switch would lay out, from the anchor's block down:
@@ -192,16 +223,14 @@ bool ShelfPaint::aheadSwitched(qsizetype block, qsizetype anchor, double anchorT
             y += geometry.block(b).fixedHeight + geometry.spacing();
             continue;
         }
-        if (b == block && (anchor < 0 || anchor >= c->items.size()))
-            return true;
         // The other layout's cells from the anchor's grid row or list row (the first item of the
         // blocks below it), as many as fill the viewport: items above the anchor show only when
         // it is its collection's first.
         ShelfCollection other;
-        other.layout = c->layout == ShelfLayout::grid ? ShelfLayout::list : ShelfLayout::grid;
+        other.layout = target;
         other.columns = c->columns;
-        const qsizetype columns = other.layout == ShelfLayout::grid ? other.effectiveColumns() : 1;
-        const double rowStep = other.layout == ShelfLayout::grid
+        const qsizetype columns = target == ShelfLayout::grid ? other.effectiveColumns() : 1;
+        const double rowStep = target == ShelfLayout::grid
                                    ? std::min(SaveCard::height(false), SaveCard::height(true)) + ShelfCollection::gridSpacing
                                    : SaveRow::height + ShelfCollection::listDivider;
         const qsizetype first = b == block ? anchor - anchor % columns : 0;
@@ -222,34 +251,36 @@ bool ShelfPaint::aheadSwitched(qsizetype block, qsizetype anchor, double anchorT
             const ShelfItem &item = other.items.at(i);
             const bool selected = c->isSelected(item.save().id());
             const QRectF cell = cells.rect(i);
-            if (other.layout == ShelfLayout::grid) {
+            if (target == ShelfLayout::grid) {
                 const SaveCard card(item, c->now, selected);
                 SaveCard::ViewState state;
                 card.track(state);
                 const QSizeF size(cell.width(), card.height());
                 plannedCards += size.width() * ratio * (size.height() + SaveCard::hoverLift) * ratio * 4;
                 if (plannedCards > aheadShare * double(cardImages.budgetBytes()))
-                    return true;
-                cardImages.prepare(size, ratio, card, state, pictures.picture(card.pictureKey(state)),
-                                   pictures.picture(card.avatarKey()));
+                    return done();
+                keep(item.save().id(), size,
+                     cardImages.prepare(size, ratio, card, state, pictures.picture(card.pictureKey(state)),
+                                        pictures.picture(card.avatarKey())));
             } else {
                 const SaveRow row(item, c->now, selected);
                 SaveRow::ViewState state;
                 row.track(state);
                 plannedRows += cell.width() * ratio * cell.height() * ratio * 4;
                 if (plannedRows > aheadShare * double(rowImages.budgetBytes()))
-                    return true;
-                rowImages.prepare(cell.size(), ratio, row, state, pictures.picture(row.pictureKey(state)));
+                    return done();
+                keep(item.save().id(), cell.size(),
+                     rowImages.prepare(cell.size(), ratio, row, state, pictures.picture(row.pictureKey(state))));
             }
             if (outOfTime())
                 return false;
         }
         // A block that runs on past the cells taken runs past the viewport's bottom.
         if (first + other.items.size() < c->items.size())
-            return true;
+            return done();
         y = origin + cells.height() + geometry.spacing();
     }
-    return true;
+    return done();
 }
 
 }  // namespace sw::detail

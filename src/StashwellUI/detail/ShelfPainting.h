@@ -4,12 +4,15 @@
 // dividers between them, each through its cache of painted images.
 
 #include "StashwellUI/Shelf/ShelfGeometry.h"
+#include "StashwellUI/Shelf/ShelfLayout.h"
 #include "StashwellUI/detail/ShelfPainters.h"
 
 #include <QRectF>
+#include <QSizeF>
 
 #include <functional>
 #include <optional>
+#include <vector>
 
 class QPainter;
 
@@ -22,6 +25,18 @@ class ShelfPictures;
 struct ShelfCollection;
 
 namespace detail {
+
+// The images painted ahead for the other layout (see ShelfPaint::aheadSwitched()): that layout,
+// and each image's save and size. Only those of the latest top item are kept.
+struct SwitchedAhead {
+    ShelfLayout layout = ShelfLayout::grid;
+    struct Image {
+        Save::ID id;
+        QSizeF size;
+        friend bool operator==(const Image &, const Image &) = default;
+    };
+    std::vector<Image> made;
+};
 
 struct ShelfPaint {
     const ShelfGeometry &geometry;
@@ -62,9 +77,13 @@ struct ShelfPaint {
     // kept where a switch keeps it (keptTop() of `anchorTop` below the viewport's top, in a cell
     // `anchorHeight` tall now) and the items after it down to `viewportHeight`. The first switch
     // then copies images, as every later one does, instead of painting a screen of rows anew.
-    // Never more than a quarter of a cache. Whether all were done before `outOfTime` said so.
+    // Never more than a quarter of a cache. `made` holds the images made so for the top item
+    // before: once all are done, those no longer wanted are let go (after a scroll or a new list,
+    // a screen of images a switch will not show would otherwise stay until the cache is full).
+    // Whether all were done before `outOfTime` said so.
     bool aheadSwitched(qsizetype block, qsizetype anchor, double anchorTop, double anchorHeight,
-                       double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime) const;
+                       double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime,
+                       SwitchedAhead &made) const;
 };
 
 }  // namespace detail

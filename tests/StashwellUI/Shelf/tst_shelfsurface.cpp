@@ -126,6 +126,8 @@ private slots:
     void paintingAheadWaitsForTheNextPaint();
     void theFirstSwitchOfLayoutCopiesImagesPaintedAhead_data();
     void theFirstSwitchOfLayoutCopiesImagesPaintedAhead();
+    void theOtherLayoutsImagesFollowTheTopItem_data();
+    void theOtherLayoutsImagesFollowTheTopItem();
     void paintingAheadHeldForComingBlocks_data();
     void paintingAheadHeldForComingBlocks();
     void arrivedPictureRepaintsOnlyTheItemsShowingIt();
@@ -628,6 +630,48 @@ void TestShelfSurface::theFirstSwitchOfLayoutCopiesImagesPaintedAhead()
     m_surface->viewport()->grab();
     QVERIFY(m_surface->lastPaintedItems() > 4);
     QCOMPARE(renders(), before);
+}
+
+void TestShelfSurface::theOtherLayoutsImagesFollowTheTopItem_data()
+{
+    QTest::addColumn<ShelfLayout>("from");
+    QTest::addColumn<bool>("newList");   // another list instead of a scroll
+    QTest::newRow("a grid scrolled") << ShelfLayout::grid << false;
+    QTest::newRow("a list scrolled") << ShelfLayout::list << false;
+    QTest::newRow("a grid's new list") << ShelfLayout::grid << true;
+}
+
+// The images painted ahead for the other layout are those of the top item now: those made for
+// the last one go (a screen of them is kept, not a screen for every scroll or search).
+void TestShelfSurface::theOtherLayoutsImagesFollowTheTopItem()
+{
+    QFETCH(ShelfLayout, from);
+    QFETCH(bool, newList);
+    const auto otherImages = [&] {
+        return from == ShelfLayout::grid ? m_surface->rowImages().size() : m_surface->cardImages().size();
+    };
+    const auto otherRenders = [&] {
+        return from == ShelfLayout::grid ? m_surface->rowImages().renders() : m_surface->cardImages().renders();
+    };
+    ShelfCollection c = recording(items(400), from, m_calls);
+    m_surface->setCollection(c);
+    m_surface->viewport()->grab();
+    QTRY_VERIFY(otherImages() > 4);
+    QTRY_VERIFY(!m_surface->preparing());
+    const int screen = otherImages();
+    const int rendered = otherRenders();
+
+    if (newList) {
+        c.items = items(400, 3, 5000);
+        m_surface->setCollection(c);
+    } else {
+        m_surface->verticalScrollBar()->setValue(3 * m_surface->viewport()->height());
+    }
+    m_surface->viewport()->grab();
+    QTRY_VERIFY(otherRenders() >= rendered + screen / 2);
+    QTRY_VERIFY(!m_surface->preparing());
+    // Every image kept was made for the top item now.
+    QCOMPARE(otherImages(), otherRenders() - rendered);
 }
 
 void TestShelfSurface::paintingAheadHeldForComingBlocks_data()
