@@ -60,7 +60,6 @@ class ShelfPictures;
 
 namespace detail {
 class ShelfItemInterface;
-struct ShelfPaint;
 }
 
 class ShelfSurface : public QAbstractScrollArea {

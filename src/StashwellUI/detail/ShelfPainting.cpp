@@ -202,7 +202,8 @@ bool ShelfPaint::aheadSwitched(qsizetype block, qsizetype anchor, double anchorT
         made.made = std::move(wanted);
         return true;
     };
-    // Whether the image, kept or painted now, is one made ahead (never one the layout showed).
+    // An image a switch would show, painted now or kept: wanted when it was made ahead (one the
+    // other layout showed itself is the cache's to keep or let go).
     const auto keep = [&](const Save::ID &id, const QSizeF &size, bool painted) {
         const SwitchedAhead::Image image{id, size};
         const bool ahead = std::find(made.made.begin(), made.made.end(), image) != made.made.end();

@@ -77,9 +77,9 @@ struct ShelfPaint {
     // kept where a switch keeps it (keptTop() of `anchorTop` below the viewport's top, in a cell
     // `anchorHeight` tall now) and the items after it down to `viewportHeight`. The first switch
     // then copies images, as every later one does, instead of painting a screen of rows anew.
-    // Never more than a quarter of a cache. `made` holds the images made so for the top item
-    // before: once all are done, those no longer wanted are let go (after a scroll or a new list,
-    // a screen of images a switch will not show would otherwise stay until the cache is full).
+    // Never more than a quarter of a cache. `made` holds the images made so far for earlier top
+    // items: once all are done, those no longer wanted are let go (after a scroll or a new list, a
+    // screen of images a switch will not show would otherwise stay until the cache is full).
     // Whether all were done before `outOfTime` said so.
     bool aheadSwitched(qsizetype block, qsizetype anchor, double anchorTop, double anchorHeight,
                        double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime,
