@@ -124,6 +124,29 @@ namespace {
 
 constexpr double aheadShare = 0.25;
 
+// The bytes of a card's image (with room for its lift) and of a row's.
+double cardBytes(const QSizeF &size, qreal ratio)
+{
+    return size.width() * ratio * (size.height() + SaveCard::hoverLift) * ratio * 4;
+}
+
+double rowBytes(const QSizeF &size, qreal ratio) { return size.width() * ratio * size.height() * ratio * 4; }
+
+// Paints the image of a card or a row ahead, with the pictures in hand now, as a frame would;
+// whether it was painted anew.
+bool prepareCard(const ShelfPaint &paint, const SaveCard &card, const SaveCard::ViewState &state, const QSizeF &size,
+                 qreal ratio)
+{
+    return paint.cardImages.prepare(size, ratio, card, state, paint.pictures.picture(card.pictureKey(state)),
+                                    paint.pictures.picture(card.avatarKey()));
+}
+
+bool prepareRow(const ShelfPaint &paint, const SaveRow &row, const SaveRow::ViewState &state, const QSizeF &size,
+                qreal ratio)
+{
+    return paint.rowImages.prepare(size, ratio, row, state, paint.pictures.picture(row.pictureKey(state)));
+}
+
 }  // namespace
 
 bool ShelfPaint::ahead(const std::vector<ShelfBlockState> &states, double top, double bottom, qreal ratio,
@@ -159,18 +182,15 @@ bool ShelfPaint::ahead(const std::vector<ShelfBlockState> &states, double top, d
         const QRectF cell = geometry.itemRect(w.block, index);
         if (built->card) {
             const QSizeF size(cell.width(), built->card->height());
-            plannedCards += size.width() * ratio * (size.height() + SaveCard::hoverLift) * ratio * 4;
+            plannedCards += cardBytes(size, ratio);
             if (w.distance > 0 && plannedCards > aheadShare * double(cardImages.budgetBytes()))
                 continue;
-            const PicturePointer picture = pictures.picture(built->card->pictureKey(built->cardState));
-            const PicturePointer avatar = pictures.picture(built->card->avatarKey());
-            cardImages.prepare(size, ratio, *built->card, built->cardState, picture, avatar);
+            prepareCard(*this, *built->card, built->cardState, size, ratio);
         } else if (built->row) {
-            plannedRows += cell.width() * ratio * cell.height() * ratio * 4;
+            plannedRows += rowBytes(cell.size(), ratio);
             if (w.distance > 0 && plannedRows > aheadShare * double(rowImages.budgetBytes()))
                 continue;
-            const PicturePointer picture = pictures.picture(built->row->pictureKey(built->rowState));
-            rowImages.prepare(cell.size(), ratio, *built->row, built->rowState, picture);
+            prepareRow(*this, *built->row, built->rowState, cell.size(), ratio);
         }
         if (outOfTime())
             return false;
@@ -257,21 +277,18 @@ bool ShelfPaint::aheadSwitched(qsizetype block, qsizetype anchor, double anchorT
                 SaveCard::ViewState state;
                 card.track(state);
                 const QSizeF size(cell.width(), card.height());
-                plannedCards += size.width() * ratio * (size.height() + SaveCard::hoverLift) * ratio * 4;
+                plannedCards += cardBytes(size, ratio);
                 if (plannedCards > aheadShare * double(cardImages.budgetBytes()))
                     return done();
-                keep(item.save().id(), size,
-                     cardImages.prepare(size, ratio, card, state, pictures.picture(card.pictureKey(state)),
-                                        pictures.picture(card.avatarKey())));
+                keep(item.save().id(), size, prepareCard(*this, card, state, size, ratio));
             } else {
                 const SaveRow row(item, c->now, selected);
                 SaveRow::ViewState state;
                 row.track(state);
-                plannedRows += cell.width() * ratio * cell.height() * ratio * 4;
+                plannedRows += rowBytes(cell.size(), ratio);
                 if (plannedRows > aheadShare * double(rowImages.budgetBytes()))
                     return done();
-                keep(item.save().id(), cell.size(),
-                     rowImages.prepare(cell.size(), ratio, row, state, pictures.picture(row.pictureKey(state))));
+                keep(item.save().id(), cell.size(), prepareRow(*this, row, state, cell.size(), ratio));
             }
             if (outOfTime())
                 return false;

@@ -171,6 +171,17 @@ private:
     Revealed revealTheItemAt(double at);
     // Puts the dotted canvas under the shelf, which then paints it under itself.
     void overTheCanvas();
+    // The images kept in the cache of the layout other than `shown`'s, and how many it painted.
+    struct Images {
+        int kept = 0;
+        int renders = 0;
+    };
+    Images otherLayoutImages(ShelfLayout shown) const
+    {
+        if (shown == ShelfLayout::grid)
+            return {m_surface->rowImages().size(), m_surface->rowImages().renders()};
+        return {m_surface->cardImages().size(), m_surface->cardImages().renders()};
+    }
     // Shows `c` scrolled down by `scrolled`, the pointer resting on its sixth item if `hovered`.
     void show(const ShelfCollection &c, int scrolled, bool hovered);
     std::unique_ptr<DropCatcher> m_window;
@@ -567,9 +578,6 @@ void TestShelfSurface::paintingAheadWaitsForTheNextPaint()
     QTRY_VERIFY(m_surface->cardImages().renders() > before + 1);
 }
 
-// While the owner is about to hand new blocks, painting ahead waits, whatever paints meanwhile;
-// new blocks (after their paint) or a release without them let it go on. After a paint it starts
-// no sooner than the next turn, so that it never runs inside the turn that shows a change.
 void TestShelfSurface::theFirstSwitchOfLayoutCopiesImagesPaintedAhead_data()
 {
     QTest::addColumn<ShelfLayout>("from");
@@ -616,9 +624,7 @@ void TestShelfSurface::theFirstSwitchOfLayoutCopiesImagesPaintedAhead()
     }
     const auto renders = [&] { return m_surface->cardImages().renders() + m_surface->rowImages().renders(); };
     // Painting ahead makes images of the other layout's items once those around the screen are done.
-    const auto otherImages = [&] {
-        return from == ShelfLayout::grid ? m_surface->rowImages().size() : m_surface->cardImages().size();
-    };
+    const auto otherImages = [&] { return otherLayoutImages(from).kept; };
     m_surface->viewport()->grab();
     QTRY_VERIFY(otherImages() > 0);
     QTRY_VERIFY(!m_surface->preparing());
@@ -647,12 +653,8 @@ void TestShelfSurface::theOtherLayoutsImagesFollowTheTopItem()
 {
     QFETCH(ShelfLayout, from);
     QFETCH(bool, newList);
-    const auto otherImages = [&] {
-        return from == ShelfLayout::grid ? m_surface->rowImages().size() : m_surface->cardImages().size();
-    };
-    const auto otherRenders = [&] {
-        return from == ShelfLayout::grid ? m_surface->rowImages().renders() : m_surface->cardImages().renders();
-    };
+    const auto otherImages = [&] { return otherLayoutImages(from).kept; };
+    const auto otherRenders = [&] { return otherLayoutImages(from).renders; };
     ShelfCollection c = recording(items(400), from, m_calls);
     m_surface->setCollection(c);
     m_surface->viewport()->grab();
@@ -674,6 +676,9 @@ void TestShelfSurface::theOtherLayoutsImagesFollowTheTopItem()
     QCOMPARE(otherImages(), otherRenders() - rendered);
 }
 
+// While the owner is about to hand new blocks, painting ahead waits, whatever paints meanwhile;
+// new blocks (after their paint) or a release without them let it go on. After a paint it starts
+// no sooner than the next turn, so that it never runs inside the turn that shows a change.
 void TestShelfSurface::paintingAheadHeldForComingBlocks_data()
 {
     QTest::addColumn<bool>("paintMeanwhile");
