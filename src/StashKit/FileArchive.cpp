@@ -268,8 +268,8 @@ std::expected<void, ArchiveFailure> FileArchive::write(const Producer &produce, 
         return abandon(errno);
     // Every write is checked; a short write goes on with the rest, and a write that fails (no
     // room, a file size limit, an I/O error) fails the store.
-    // What is written is handed to the disk a few mebibytes at a time as the write goes on, so
-    // that the disk writes while the next pieces are encoded and the closing sync finds little
+    // What is written is handed to the disk in steps as the write goes on (see writebackBytes),
+    // so that the disk writes while the next pieces are encoded and the closing sync finds little
     // left to do; otherwise it would wait for the whole document after all the encoding.
     // (A file system that cannot be asked is synced at the end as always; the sync reports what
     // went wrong on the way.)
@@ -295,7 +295,7 @@ std::expected<void, ArchiveFailure> FileArchive::write(const Producer &produce, 
             left -= std::size_t(n);
             written += off_t(n);
         }
-        if (written - handedToDisk >= off_t(writebackBytes)) {
+        if (written - handedToDisk >= std::clamp(written / 4, off_t(writebackBytes), 4 * off_t(writebackBytes))) {
             ::sync_file_range(fd, handedToDisk, written - handedToDisk, SYNC_FILE_RANGE_WRITE);
             handedToDisk = written;
         }
