@@ -18,8 +18,12 @@ run: build
 test: build
 	@cd $(BUILD) && ctest --output-on-failure -j $(JOBS) -LE bench
 
+# The build's own writes (a few hundred megabytes of linked programs) reach the disk before the
+# first figure: left to the kernel, they went out some thirty seconds later, under the restore and
+# the archive's writes, which then read slower.
 bench: build
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@sync
 	@$(BUILD)/bench/run-benchmarks $(BUILD)/bench-results.txt
 
 # make fuzz FUZZ_SECONDS=600 [FUZZ_TARGETS="json url"]: each fuzz target for that long (60 s by default).
