@@ -94,8 +94,12 @@ namespace {
 constexpr int kSamples = 20;
 // On screen, at the size and library the targets are set for: one input's figures swing by a
 // third from one run to the next at 20 (the reference's own median too), which made each target
-// a coin toss whichever side of its limit the program stood.
-constexpr int kTargetSamples = 40;
+// a coin toss whichever side of its limit the program stood. At 40 the ratio of the two medians
+// still carried a standard error of about 0.11 for a search keystroke and for the inspector
+// (resampling one run's own samples), so that an input whose ratio stands at 1.1 crossed 1.25 in
+// about one run in ten, and one of the four such inputs in a third of all runs; at 80 the error
+// is about 0.08.
+constexpr int kTargetSamples = 80;
 constexpr int kTimeoutMs = 1500;     // an input that shows nothing within this shows nothing
 constexpr int kStartMs = 180000;     // the real program's start over 100,000 saves on a busy machine
 
@@ -557,17 +561,22 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
     // A search keystroke: words typed letter by letter, each cleared by Backspace.
     programFront();
     x.key(XK_f, true);
-    // As many keys as the most samples taken, so that no word is typed twice: a list seen once
-    // comes back from memory.
-    const QList<KeySym> typed{XK_p, XK_h, XK_o, XK_t, XK_o, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace,
+    // At least as many keys as the most samples taken, so that no word is typed twice: a list
+    // seen once comes back from memory. Each word starts with a letter no other starts with.
+    static constexpr KeySym typed[]{XK_p, XK_h, XK_o, XK_t, XK_o, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace,
                               XK_c, XK_a, XK_t, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_s, XK_e, XK_a, XK_BackSpace,
                               XK_BackSpace, XK_BackSpace, XK_m, XK_o, XK_BackSpace, XK_BackSpace, XK_y, XK_o, XK_g, XK_a,
                               XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_b, XK_u, XK_s, XK_BackSpace,
-                              XK_BackSpace, XK_BackSpace};
+                              XK_BackSpace, XK_BackSpace, XK_r, XK_a, XK_i, XK_n, XK_BackSpace, XK_BackSpace, XK_BackSpace,
+                              XK_BackSpace, XK_d, XK_o, XK_g, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_o, XK_w, XK_l,
+                              XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_t, XK_r, XK_e, XK_e, XK_BackSpace, XK_BackSpace,
+                              XK_BackSpace, XK_BackSpace, XK_i, XK_n, XK_k, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_l,
+                              XK_a, XK_m, XK_p, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace};
+    static_assert(std::size(typed) >= kTargetSamples, "a search word would be typed twice");
     if (wanted("search_keystroke"))
         results[QStringLiteral("search_keystroke")] = s.measure(
-            std::max(samples, int(typed.size())), shelfAndBar, searchField, [&](int i) { x.key(typed[i % typed.size()]); },
-            [&](QRect, int i) { x.key(typed[i % typed.size()]); }, [&](int) { programFront(); });
+            samples, shelfAndBar, searchField, [&](int i) { x.key(typed[std::size_t(i) % std::size(typed)]); },
+            [&](QRect, int i) { x.key(typed[std::size_t(i) % std::size(typed)]); }, [&](int) { programFront(); });
     reset();
 
     // A selection click on a card; the first one opens the inspector, unmeasured.
