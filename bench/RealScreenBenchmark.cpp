@@ -561,8 +561,9 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
     // A search keystroke: words typed letter by letter, each cleared by Backspace.
     programFront();
     x.key(XK_f, true);
-    // At least as many keys as the most samples taken, so that no word is typed twice: a list
-    // seen once comes back from memory. Each word starts with a letter no other starts with.
+    // As many keys as the most samples taken, so that no word is typed twice (a list seen once
+    // comes back from memory), and all of them typed whatever the samples, so that the field is
+    // left empty for the inputs after it. Each word starts with a letter no other starts with.
     static constexpr KeySym typed[]{XK_p, XK_h, XK_o, XK_t, XK_o, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace,
                               XK_c, XK_a, XK_t, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_s, XK_e, XK_a, XK_BackSpace,
                               XK_BackSpace, XK_BackSpace, XK_m, XK_o, XK_BackSpace, XK_BackSpace, XK_y, XK_o, XK_g, XK_a,
@@ -570,12 +571,20 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
                               XK_BackSpace, XK_BackSpace, XK_r, XK_a, XK_i, XK_n, XK_BackSpace, XK_BackSpace, XK_BackSpace,
                               XK_BackSpace, XK_d, XK_o, XK_g, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_o, XK_w, XK_l,
                               XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_t, XK_r, XK_e, XK_e, XK_BackSpace, XK_BackSpace,
-                              XK_BackSpace, XK_BackSpace, XK_i, XK_n, XK_k, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_l,
-                              XK_a, XK_m, XK_p, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_BackSpace};
+                              XK_BackSpace, XK_BackSpace, XK_i, XK_n, XK_k, XK_BackSpace, XK_BackSpace, XK_BackSpace, XK_f,
+                              XK_o, XK_x, XK_BackSpace, XK_BackSpace, XK_BackSpace};
     static_assert(std::size(typed) >= kTargetSamples, "a search word would be typed twice");
+    static_assert(
+        [] {
+            int left = 0;
+            for (const KeySym key : typed)
+                left = key == XK_BackSpace ? std::max(left - 1, 0) : left + 1;
+            return left == 0;
+        }(),
+        "the search field would be left with letters in it");
     if (wanted("search_keystroke"))
         results[QStringLiteral("search_keystroke")] = s.measure(
-            samples, shelfAndBar, searchField, [&](int i) { x.key(typed[std::size_t(i) % std::size(typed)]); },
+            std::max(samples, int(std::size(typed))), shelfAndBar, searchField, [&](int i) { x.key(typed[std::size_t(i) % std::size(typed)]); },
             [&](QRect, int i) { x.key(typed[std::size_t(i) % std::size(typed)]); }, [&](int) { programFront(); });
     reset();
 
