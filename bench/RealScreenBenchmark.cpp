@@ -584,8 +584,8 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
         "the search field would be left with letters in it");
     if (wanted("search_keystroke"))
         results[QStringLiteral("search_keystroke")] = s.measure(
-            std::max(samples, int(std::size(typed))), shelfAndBar, searchField, [&](int i) { x.key(typed[std::size_t(i) % std::size(typed)]); },
-            [&](QRect, int i) { x.key(typed[std::size_t(i) % std::size(typed)]); }, [&](int) { programFront(); });
+            int(std::size(typed)), shelfAndBar, searchField, [&](int i) { x.key(typed[i]); }, [&](QRect, int i) { x.key(typed[i]); },
+            [&](int) { programFront(); });
     reset();
 
     // A selection click on a card; the first one opens the inspector, unmeasured.
