@@ -8,6 +8,8 @@
 #include "StashwellUI/Controls/GlassButton.h"
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
 
+#include <functional>
+
 #include <QLabel>
 #include <QtTest>
 
@@ -154,6 +156,47 @@ private slots:
         QVERIFY(QTest::qWaitFor([&] { return spare.isNull(); }));
         QVERIFY(QTest::qWaitFor([&] { return stage.presenter->spare() != nullptr; }, 5000));
         QVERIFY(stage.presenter->spare() != spare.data());
+    }
+
+    // The sheet made ahead is painted ahead with the choices its page gives it: a Save Link
+    // request with no link opens it on that image; one whose sheet shows anything else paints
+    // its parts.
+    void aSheetMadeAheadIsPaintedAsItsRequestShowsIt_data()
+    {
+        QTest::addColumn<bool>("collections");
+        QTest::addColumn<std::function<void(Curator &)>>("before");
+        QTest::addColumn<std::function<void(Curator &)>>("after");
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("holds");
+        using Change = std::function<void(Curator &)>;
+        const Change nothing = [](Curator &) {};
+        const Change smaller = [](Curator &core) { core.setQuality(Quality::small); };
+        QTest::newRow("save link") << false << nothing << nothing << QString() << true;
+        QTest::newRow("save link, with collections") << true << nothing << nothing << QString() << true;
+        QTest::newRow("save link, quality set before") << false << smaller << nothing << QString() << true;
+        QTest::newRow("save link, quality set after") << false << nothing << smaller << QString() << false;
+        QTest::newRow("a link to look up") << false << nothing << nothing << kFirst << false;
+    }
+    void aSheetMadeAheadIsPaintedAsItsRequestShowsIt()
+    {
+        QFETCH(bool, collections);
+        QFETCH(std::function<void(Curator &)>, before);
+        QFETCH(std::function<void(Curator &)>, after);
+        QFETCH(QString, request);
+        QFETCH(bool, holds);
+        Library library;
+        if (collections)
+            library.collections = {Collection{collectionID(1), QStringLiteral("Reading"), Swatch::violet}};
+        Stage stage(std::move(library));
+        before(stage.rig.core());
+        QVERIFY(QTest::qWaitFor([&] { return stage.presenter->spare() != nullptr; }, 5000));
+        QVERIFY(stage.presenter->spare()->holdsPaintedAhead());
+        after(stage.rig.core());
+        stage.router.setSavingLink(request);
+        // Before its first paint, which uses the image or lets it go.
+        QCOMPARE(stage.sheet()->holdsPaintedAhead(), holds);
+        QVERIFY(QTest::qWaitForWindowExposed(stage.sheet()));
+        QVERIFY(!stage.sheet()->holdsPaintedAhead());
     }
 };
 

@@ -5,13 +5,17 @@
 #include "StashwellUI/Controls/GlassPicker.h"
 #include "StashwellUI/Controls/StyledText.h"
 #include "StashwellUI/Design/Fonts.h"
+#include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/XGlyph.h"
 #include "StashwellUI/SaveLink/SaveLinkOptions.h"
 #include "ControlTesting.h"
 #include "Gallery.h"
 #include "PresentationFixtures.h"
 
+#include <functional>
+
 #include <QMenu>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QUuid>
@@ -109,6 +113,11 @@ private slots:
     void authorRow();
     void options();
     void spinnerRestsWithoutAnimations();
+    void paintedAheadFollowsWhatItShows_data();
+    void paintedAheadFollowsWhatItShows();
+    void paintedAheadShowsWhatThePartsPaint_data();
+    void paintedAheadShowsWhatThePartsPaint();
+    void firstFrameIsThePaintAhead();
     void gallery();
     void galleryJapanese();
 };
@@ -476,6 +485,126 @@ void TestSaveLinkSheet::spinnerRestsWithoutAnimations()
     sheet.setPhase(SaveLinkPhase::found(xPost()));
     QVERIFY(!sheet.spinner()->isSpinning());
     Tokens::Motion::setEnabled(false);
+}
+
+void TestSaveLinkSheet::paintedAheadFollowsWhatItShows_data()
+{
+    QTest::addColumn<std::function<void(SaveLinkSheet &)>>("change");
+    QTest::addColumn<bool>("holds");
+    using Change = std::function<void(SaveLinkSheet &)>;
+    QTest::newRow("nothing") << Change([](SaveLinkSheet &) {}) << true;
+    QTest::newRow("the same choices again") << Change([](SaveLinkSheet &s) {
+        s.setUrl(QString());
+        s.setPhase(SaveLinkPhase::typing());
+        s.setDownloadsMedia(s.downloadsMedia());
+        s.setQuality(s.quality());
+    }) << true;
+    QTest::newRow("a link") << Change([](SaveLinkSheet &s) { s.setUrl(aLink); }) << false;
+    QTest::newRow("fetching") << Change([](SaveLinkSheet &s) { s.setPhase(SaveLinkPhase::fetching()); }) << false;
+    QTest::newRow("a problem") << Change([](SaveLinkSheet &s) { s.setPhase(SaveLinkPhase::typing(QStringLiteral("No post there"))); })
+                               << false;
+    QTest::newRow("no media") << Change([](SaveLinkSheet &s) { s.setDownloadsMedia(false); }) << false;
+    QTest::newRow("quality") << Change([](SaveLinkSheet &s) { s.setQuality(Quality::hd); }) << false;
+    QTest::newRow("a collection") << Change([](SaveLinkSheet &s) {
+        s.setCollections({collection(1, QStringLiteral("Reading"), Swatch::blue)});
+    }) << false;
+    QTest::newRow("another width") << Change([](SaveLinkSheet &s) { s.setFixedSize(s.width() + 40, s.height()); }) << false;
+    QTest::newRow("the language") << Change([](SaveLinkSheet &s) {
+        QEvent change(QEvent::LanguageChange);
+        QCoreApplication::sendEvent(&s, &change);
+    }) << false;
+    QTest::newRow("the appearance") << Change([](SaveLinkSheet &) {
+        Theme &theme = Theme::instance();
+        const Appearance before = theme.appearance();
+        theme.setAppearance(before == Appearance::dark ? Appearance::light : Appearance::dark);
+        theme.setAppearance(before);
+    }) << false;
+}
+
+void TestSaveLinkSheet::paintedAheadFollowsWhatItShows()
+{
+    QFETCH(std::function<void(SaveLinkSheet &)>, change);
+    QFETCH(bool, holds);
+    SaveLinkSheet sheet;
+    QVERIFY(!sheet.holdsPaintedAhead());
+    sheet.paintAhead();
+    QVERIFY(sheet.holdsPaintedAhead());
+    change(sheet);
+    QCOMPARE(sheet.holdsPaintedAhead(), holds);
+}
+
+void TestSaveLinkSheet::paintedAheadShowsWhatThePartsPaint_data()
+{
+    QTest::addColumn<bool>("downloadsMedia");
+    QTest::addColumn<QList<Collection>>("collections");
+    const QList<Collection> reading{collection(1, QStringLiteral("Reading"), Swatch::blue)};
+    QTest::newRow("as it is made") << true << QList<Collection>{};
+    QTest::newRow("a collection") << true << reading;
+    // No quality to choose: a shorter sheet than the image, which its parts paint.
+    QTest::newRow("no media") << false << reading;
+}
+
+void TestSaveLinkSheet::paintedAheadShowsWhatThePartsPaint()
+{
+    QFETCH(bool, downloadsMedia);
+    QFETCH(QList<Collection>, collections);
+    // Two sheets alike, one painted ahead, each looked at just after it opens (the active one,
+    // its field focused): the same pixels. Then the parts of both paint their changes.
+    Presented ahead;
+    Presented painted;
+    for (Presented *made : {&ahead, &painted}) {
+        made->sheet->setDownloadsMedia(downloadsMedia);
+        made->sheet->setCollections(collections);
+    }
+    const auto frame = [](SaveLinkSheet &sheet, const QRect &part = {}) {
+        QCoreApplication::processEvents();
+        const QImage whole = sheet.screen()->grabWindow(sheet.winId()).toImage();
+        return part.isNull() ? whole : whole.copy(part);
+    };
+    ahead.sheet->paintAhead();
+    QVERIFY(ahead.sheet->holdsPaintedAhead());
+    QVERIFY(ahead.open(SaveLinkPhase::typing(), QString()));
+    // Shown once: the next paints are the parts'.
+    QVERIFY(!ahead.sheet->holdsPaintedAhead());
+    const QImage first = frame(*ahead.sheet);
+    QVERIFY(!first.isNull());
+    QVERIFY(painted.open(SaveLinkPhase::typing(), QString()));
+    QCOMPARE(frame(*painted.sheet), first);
+
+    const QRect options = ahead.sheet->options()->geometry().translated(ahead.sheet->options()->parentWidget()->mapTo(ahead.sheet, QPoint()));
+    // Choices that keep the sheet's size: the quality where it shows, else the collection.
+    for (Presented *shown : {&ahead, &painted}) {
+        shown->sheet->setQuality(Quality::small);
+        if (!collections.isEmpty())
+            shown->sheet->setCollection(collections.first().id);
+    }
+    QTRY_COMPARE(frame(*ahead.sheet, options), frame(*painted.sheet, options));
+    QVERIFY(frame(*ahead.sheet, options) != first.copy(options));
+}
+
+void TestSaveLinkSheet::firstFrameIsThePaintAhead()
+{
+    // Elsewhere (offscreen) a window is active before its first paint, which then is the parts'.
+    if (QGuiApplication::platformName() != u"xcb")
+        QSKIP("the window is activated before its first paint here");
+    // A part changed behind the sheet's back, by nothing its look follows: its first frame is the
+    // image painted ahead, and the part shows its change once it paints again.
+    Presented stale;
+    Presented painted;
+    stale.sheet->paintAhead();
+    stale.sheet->cancelButton()->setTitle(QStringLiteral("Not now"));
+    painted.sheet->cancelButton()->setTitle(QStringLiteral("Not now"));
+    const auto button = [](SaveLinkSheet &sheet) {
+        QCoreApplication::processEvents();
+        GlassButton *cancel = sheet.cancelButton();
+        return sheet.screen()->grabWindow(sheet.winId()).toImage().copy(QRect(cancel->mapTo(&sheet, QPoint()), cancel->size()));
+    };
+    QVERIFY(stale.open(SaveLinkPhase::typing(), QString()));
+    const QImage first = button(*stale.sheet);
+    QVERIFY(painted.open(SaveLinkPhase::typing(), QString()));
+    QVERIFY(first != button(*painted.sheet));
+    stale.sheet->cancelButton()->update();
+    QTRY_COMPARE(button(*stale.sheet), button(*painted.sheet));
 }
 
 void TestSaveLinkSheet::gallery()

@@ -1,5 +1,6 @@
 #include "Stashwell/Pages/SaveLink/SaveLinkPresenter.h"
 
+#include "StashKit/Curator.h"
 #include "Stashwell/Pages/SaveLink/SaveLinkPage.h"
 #include "Stashwell/Router/Router.h"
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
@@ -31,9 +32,16 @@ void SaveLinkPresenter::makeSpare()
     // Only between requests: one shown now is the one that counts.
     if (m_spare || m_sheet)
         return;
-    // Its widgets and its window on the display, unmapped: opening it then only maps it.
+    // Its widgets, with the choices its page will give it (from the same places), and its window
+    // on the display, unmapped: opening it then only maps it. And its look painted, as a request
+    // with no link shows it (the Save Link command's); a request whose sheet shows anything else
+    // has its parts paint as usual.
     m_spare = new SaveLinkSheet(m_window);
+    m_spare->setDownloadsMedia(m_curator.downloadsOnSave());
+    m_spare->setQuality(m_curator.quality());
+    m_spare->setCollections(m_curator.library().collections);
     m_spare->makeWindowAhead();
+    m_spare->paintAhead();
 }
 
 void SaveLinkPresenter::follow()
