@@ -167,7 +167,8 @@ private:
     QImage m_ahead;
     Look m_aheadLook;
     // True from a paint that put m_ahead on screen until the event loop turns: the parts' own
-    // paints in that frame would paint what the image already holds.
+    // paints in that frame would paint what the image already holds. No part is opaque, so any
+    // later frame that paints a part paints the sheet under it first, which sets this false.
     bool m_aheadShowing = false;
     SaveLinkPhase m_phase;
     bool m_downloadsMedia = true;
