@@ -543,8 +543,9 @@ void SaveLinkSheet::paintEvent(QPaintEvent *)
     if (isVisible() && !m_ahead.isNull()) {
         // Only the first paint once shown: what the user does next (the pointer over a button,
         // the field's caret) is painted by the parts.
+        const bool holds = holdsPaintedAhead();
         const QImage ahead = std::exchange(m_ahead, QImage());
-        if (m_aheadLook == look()) {
+        if (holds) {
             painter.drawImage(QPointF(0, 0), ahead);
             m_aheadShowing = true;
             QMetaObject::invokeMethod(this, [this] { m_aheadShowing = false; }, Qt::QueuedConnection);
