@@ -22,6 +22,9 @@
 //   realx_reference_<input>_<size>_<library>   the reference's, on the same input
 //   realx_<input>_over_reference_<...>         the median over the reference's median, x
 //   realx_<input>_max_over_reference_<...>     the slowest over the reference's slowest, x
+//   realx_<input>_over_reference_low_<...>     how far the median ratio could stand by the draw of
+//   realx_<input>_over_reference_high_<...>    samples alone: its 5 % and 95 % points over samples
+//                                              drawn again from the run's
 //   realx_offscreen_<input>_<...>              the same input offscreen: median, ms; _max_
 //   realx_<input>_count_<...>                  the inputs measured on screen
 //   realx_<input>_arrival_<...>                the median time from the input sent to the program
@@ -965,6 +968,11 @@ void report(const Results &results, const QString &suffix)
         line(QStringLiteral("realx_reference_%1_max_%2").arg(name, suffix), reference.slowest, "ms");
         line(QStringLiteral("realx_%1_over_reference_%2").arg(name, suffix), comparison.medianRatio, "x");
         line(QStringLiteral("realx_%1_max_over_reference_%2").arg(name, suffix), comparison.slowestRatio, "x");
+        // How far the median ratio could move between runs by the samples drawn alone: the 5 % and
+        // 95 % points of the ratio over the samples drawn again.
+        const screen::Spread spread = screen::medianRatioSpread(samples.program, samples.reference);
+        line(QStringLiteral("realx_%1_over_reference_low_%2").arg(name, suffix), spread.low, "x");
+        line(QStringLiteral("realx_%1_over_reference_high_%2").arg(name, suffix), spread.high, "x");
         line(QStringLiteral("realx_%1_count_%2").arg(name, suffix), program.count, "count");
         // Where the program's median went: to the input's way there, the program's own work up to
         // the frame handed over, and the rest (the display's).

@@ -1,6 +1,8 @@
 #include "ScreenLatency.h"
 
 #include <algorithm>
+#include <cmath>
+#include <random>
 
 namespace sw::bench::screen {
 
@@ -46,6 +48,36 @@ Figures figuresOf(std::vector<double> times)
     const std::size_t n = times.size();
     const double median = n % 2 ? times[n / 2] : (times[n / 2 - 1] + times[n / 2]) / 2;
     return Figures{median, times.back(), int(n)};
+}
+
+Spread medianRatioSpread(const std::vector<double> &onScreen, const std::vector<double> &reference, double outside, int draws,
+                         std::uint32_t seed)
+{
+    if (onScreen.empty() || reference.empty() || draws < 1 || figuresOf(reference).median <= 0)
+        return {};
+    std::mt19937 random(seed);
+    std::vector<double> drawn;
+    const auto medianDrawnFrom = [&](const std::vector<double> &samples) {
+        std::uniform_int_distribution<std::size_t> pick(0, samples.size() - 1);
+        drawn.resize(samples.size());
+        for (double &value : drawn)
+            value = samples[pick(random)];
+        return figuresOf(drawn).median;
+    };
+    std::vector<double> ratios;
+    ratios.reserve(std::size_t(draws));
+    for (int i = 0; i < draws; ++i) {
+        const double program = medianDrawnFrom(onScreen);
+        const double bare = medianDrawnFrom(reference);
+        if (bare > 0)
+            ratios.push_back(program / bare);
+    }
+    if (ratios.empty())
+        return {};
+    std::sort(ratios.begin(), ratios.end());
+    const double last = double(ratios.size() - 1);
+    const double tail = std::clamp(outside, 0.0, 1.0) / 2;
+    return Spread{ratios[std::size_t(std::floor(tail * last))], ratios[std::size_t(std::ceil((1 - tail) * last))]};
 }
 
 Comparison compare(const Figures &onScreen, const Figures &reference, double medianFactor, double slowestFactor)

@@ -43,6 +43,18 @@ struct Comparison {
 Comparison compare(const Figures &onScreen, const Figures &reference, double medianFactor = 1.25,
                    double slowestFactor = 2.0);
 
+// How far the median ratio of one run could stand from another's by the draw of samples alone:
+// the ratio of the medians of `onScreen` and `reference` taken again from samples drawn with
+// replacement from each, `draws` times (from `seed`, so that a run's figures repeat), and the
+// quantiles that leave `outside`/2 of the ratios below and as many above. -1 each when either
+// side has no samples or a median of 0 or less.
+struct Spread {
+    double low = -1;
+    double high = -1;
+};
+Spread medianRatioSpread(const std::vector<double> &onScreen, const std::vector<double> &reference, double outside = 0.1,
+                         int draws = 2000, std::uint32_t seed = 1);
+
 // A frame the program logged (its test hooks' frame log): the first input since the frame before
 // (-1 when none came) and when it began and ended painting, in ms on the monotonic clock.
 struct LoggedFrame {

@@ -113,6 +113,70 @@ private slots:
             QCOMPARE(comparison.medianRatio, median / referenceMedian);
     }
 
+    // The spread of the median ratio over samples drawn again: none without samples on both sides;
+    // none at all for samples that never vary; around the ratio, and narrower with more samples,
+    // for samples that do; the same from the same seed.
+    void medianRatioSpread_data()
+    {
+        QTest::addColumn<QList<double>>("program");
+        QTest::addColumn<QList<double>>("reference");
+        QTest::addColumn<double>("low");    // -1: no spread; else at most this
+        QTest::addColumn<double>("high");   // and at least this
+        QTest::addColumn<double>("widest");   // and within this of the ratio on either side
+        QTest::newRow("no samples") << QList<double>{} << QList<double>{4, 5} << -1.0 << -1.0 << 0.0;
+        QTest::newRow("no reference") << QList<double>{4, 5} << QList<double>{} << -1.0 << -1.0 << 0.0;
+        QTest::newRow("a reference of 0") << QList<double>{4, 5} << QList<double>{0, 0, 0} << -1.0 << -1.0 << 0.0;
+        QTest::newRow("never varying") << QList<double>(40, 6.0) << QList<double>(40, 4.0) << 1.5 << 1.5 << 0.0;
+        QList<double> spreadOut;
+        QList<double> reference;
+        for (int i = 0; i < 41; ++i) {
+            spreadOut.append(2.0 + 0.1 * i);   // median 4
+            reference.append(4.0);
+        }
+        // The median of 41 samples spread evenly over 2-6 ms varies by about 0.3 ms: its 5 % and
+        // 95 % points lie about 0.5 ms (0.13 of the ratio) either side, its extremes twice that.
+        QTest::newRow("varying around the ratio") << spreadOut << reference << 0.95 << 1.05 << 0.2;
+    }
+
+    void medianRatioSpread()
+    {
+        QFETCH(QList<double>, program);
+        QFETCH(QList<double>, reference);
+        QFETCH(double, low);
+        QFETCH(double, high);
+        QFETCH(double, widest);
+        const std::vector<double> onScreen(program.begin(), program.end());
+        const std::vector<double> bare(reference.begin(), reference.end());
+        const Spread spread = sw::bench::screen::medianRatioSpread(onScreen, bare);
+        if (low < 0) {
+            QCOMPARE(spread.low, -1.0);
+            QCOMPARE(spread.high, -1.0);
+            return;
+        }
+        if (low == high) {
+            QCOMPARE(spread.low, low);
+            QCOMPARE(spread.high, high);
+        }
+        QVERIFY2(spread.low <= low && spread.high >= high && spread.low > 0, qPrintable(QStringLiteral("%1-%2").arg(spread.low).arg(spread.high)));
+        const double ratio = figuresOf(onScreen).median / figuresOf(bare).median;
+        QVERIFY(spread.low <= ratio && spread.high >= ratio);
+        QVERIFY(spread.low >= ratio - widest && spread.high <= ratio + widest);
+        const Spread again = sw::bench::screen::medianRatioSpread(onScreen, bare);
+        QCOMPARE(again.low, spread.low);
+        QCOMPARE(again.high, spread.high);
+        if (spread.high > spread.low) {
+            // Four times the samples, drawn the same way: about half as wide.
+            std::vector<double> more;
+            for (int i = 0; i < 4; ++i)
+                more.insert(more.end(), onScreen.begin(), onScreen.end());
+            std::vector<double> moreBare;
+            for (int i = 0; i < 4; ++i)
+                moreBare.insert(moreBare.end(), bare.begin(), bare.end());
+            const Spread narrower = sw::bench::screen::medianRatioSpread(more, moreBare);
+            QVERIFY(narrower.high - narrower.low < 0.75 * (spread.high - spread.low));
+        }
+    }
+
     // A program's frame log as the benchmark reads it: which frame an input sent at 100 ms and seen
     // 6 ms later led to, how long it took to come in, how long the program then took, and the
     // display the rest. -1: no frame followed it.
