@@ -15,6 +15,7 @@
 #include <functional>
 
 #include <QMenu>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
@@ -561,14 +562,22 @@ void TestSaveLinkSheet::paintedAheadShowsWhatThePartsPaint()
         const QImage whole = sheet.screen()->grabWindow(sheet.winId()).toImage();
         return part.isNull() ? whole : whole.copy(part);
     };
+    // Each is looked at once it is active, its caret steady: on an X server the focus comes some
+    // time after the first paint (later still on a busy machine) and the sheet then paints its
+    // focused field again, and a blinking caret shows or not by the time of the look.
+    const int flashTime = QApplication::cursorFlashTime();
+    QApplication::setCursorFlashTime(0);
+    const auto restoreFlash = qScopeGuard([flashTime] { QApplication::setCursorFlashTime(flashTime); });
     ahead.sheet->paintAhead();
     QVERIFY(ahead.sheet->holdsPaintedAhead());
     QVERIFY(ahead.open(SaveLinkPhase::typing(), QString()));
     // Shown once: the next paints are the parts'.
     QVERIFY(!ahead.sheet->holdsPaintedAhead());
+    QTRY_VERIFY(ahead.sheet->isActiveWindow());
     const QImage first = frame(*ahead.sheet);
     QVERIFY(!first.isNull());
     QVERIFY(painted.open(SaveLinkPhase::typing(), QString()));
+    QTRY_VERIFY(painted.sheet->isActiveWindow());
     QCOMPARE(frame(*painted.sheet), first);
 
     const QRect options = ahead.sheet->options()->geometry().translated(ahead.sheet->options()->parentWidget()->mapTo(ahead.sheet, QPoint()));
