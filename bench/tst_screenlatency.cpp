@@ -166,13 +166,13 @@ private slots:
         QCOMPARE(again.high, spread.high);
         if (spread.high > spread.low) {
             // Four times the samples, drawn the same way: about half as wide.
-            std::vector<double> more;
-            for (int i = 0; i < 4; ++i)
-                more.insert(more.end(), onScreen.begin(), onScreen.end());
-            std::vector<double> moreBare;
-            for (int i = 0; i < 4; ++i)
-                moreBare.insert(moreBare.end(), bare.begin(), bare.end());
-            const Spread narrower = sw::bench::screen::medianRatioSpread(more, moreBare);
+            const auto fourTimes = [](const std::vector<double> &samples) {
+                std::vector<double> out;
+                for (int i = 0; i < 4; ++i)
+                    out.insert(out.end(), samples.begin(), samples.end());
+                return out;
+            };
+            const Spread narrower = sw::bench::screen::medianRatioSpread(fourTimes(onScreen), fourTimes(bare));
             QVERIFY(narrower.high - narrower.low < 0.75 * (spread.high - spread.low));
         }
     }
