@@ -20,6 +20,7 @@
 #include "StashwellUI/Sidebar/LibrarySidebar.h"
 #include "StashwellUI/Shelf/ShelfTemplate.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -104,6 +105,51 @@ QJsonArray openMenu()
     return out;
 }
 
+// The shown widgets that a person could name or type into, in every shown window: what assistive
+// technologies read of each (its role and name; a text field's text), where its visible part lies
+// on screen and whether it has the keyboard. Read through the accessible interfaces, so that a
+// test finds a control by what it says, as a person does, and not by how it is built.
+QJsonArray shownWidgets()
+{
+    QJsonArray out;
+    for (QWidget *window : QApplication::topLevelWidgets()) {
+        if (!window->isVisible() || window->isMinimized() || qobject_cast<QMenu *>(window))
+            continue;
+        QList<QWidget *> widgets = window->findChildren<QWidget *>();
+        widgets.prepend(window);
+        for (QWidget *widget : widgets) {
+            if (!widget->isVisible())
+                continue;
+            QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+            if (!accessible)
+                continue;
+            const QAccessible::Role role = accessible->role();
+            const bool editable = role == QAccessible::EditableText;
+            const QString name = accessible->text(QAccessible::Name);
+            if (name.isEmpty() && !editable)
+                continue;
+            const QRect shown = widget->visibleRegion().boundingRect();
+            if (shown.isEmpty())
+                continue;
+            const QPoint origin = widget->mapToGlobal(shown.topLeft());
+            QJsonObject item{{QStringLiteral("name"), name},
+                             {QStringLiteral("role"), int(role)},
+                             {QStringLiteral("class"), className(widget)},
+                             {QStringLiteral("parent"), className(widget->parentWidget())},
+                             {QStringLiteral("window"), className(window)},
+                             {QStringLiteral("x"), origin.x()},
+                             {QStringLiteral("y"), origin.y()},
+                             {QStringLiteral("width"), shown.width()},
+                             {QStringLiteral("height"), shown.height()},
+                             {QStringLiteral("focus"), widget->hasFocus()}};
+            if (editable)
+                item.insert(QStringLiteral("text"), accessible->text(QAccessible::Value));
+            out.append(item);
+        }
+    }
+    return out;
+}
+
 }  // namespace
 
 TestStateWriter::TestStateWriter(StashwellApp &app, QString path, bool listsSaves, QObject *parent)
@@ -142,6 +188,7 @@ QJsonObject TestStateWriter::shownState() const
         {QStringLiteral("points"), points()},
         {QStringLiteral("areas"), areas()},
         {QStringLiteral("filters"), filters()},
+        {QStringLiteral("widgets"), shownWidgets()},
     };
 }
 

@@ -30,6 +30,10 @@
 //              "shelf" (the shelf's viewport), "bar" (the shelf bar), "window" (the library
 //              window's inside)
 //   filters    the sidebar's rows, in order: {"text", "x", "y"}
+//   widgets    every shown widget with an accessible name, and every text field, in every shown
+//              window: {"name", "role" (a QAccessible::Role), "class", "parent" (its parent's
+//              class), "window" (its window's class), "x", "y", "width", "height" (its visible
+//              part on screen), "focus"}, and "text" for a text field
 
 #include <QJsonArray>
 #include <QJsonObject>
