@@ -10,8 +10,8 @@
 //   field and a word leave only the match, and emptying the field brings both back; a click on a
 //   card shows it in the inspector, where a click into the tag field and a word with Return tag
 //   it and a click into the note and a sentence note it; the dashed New Collection button and a
-//   name typed into the form make a collection, and a card dragged onto its row files the save in
-//   it; a click on the tray icon opens the quick save inside the screen; Ctrl+, opens the
+//   name typed into the form make a collection, and back on All Saves a card dragged onto its row
+//   files the save in it; a click on the tray icon opens the quick save inside the screen; Ctrl+, opens the
 //   settings, where the HTTP proxy's host and port are typed into their fields; Japanese chosen
 //   there holds after Ctrl+Q and a new start.
 
@@ -120,17 +120,28 @@ bool owned(const char *selection)
     return found;
 }
 
-// The screen's size.
-QSize screenSize()
+// The part of the screen that the window manager leaves to windows (_NET_WORKAREA), or none.
+QRect workArea()
 {
     xcb_connection_t *x = xcb_connect(nullptr, nullptr);
-    QSize size;
+    QRect area;
     if (!xcb_connection_has_error(x)) {
         const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-        size = QSize(screen->width_in_pixels, screen->height_in_pixels);
+        const char *name = "_NET_WORKAREA";
+        if (auto *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, std::strlen(name), name), nullptr)) {
+            const auto cookie = xcb_get_property(x, 0, screen->root, atom->atom, XCB_ATOM_CARDINAL, 0, 4);
+            if (auto *reply = xcb_get_property_reply(x, cookie, nullptr)) {
+                if (xcb_get_property_value_length(reply) >= 16) {
+                    const auto *value = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
+                    area = QRect(int(value[0]), int(value[1]), int(value[2]), int(value[3]));
+                }
+                std::free(reply);
+            }
+            std::free(atom);
+        }
     }
     xcb_disconnect(x);
-    return size;
+    return area;
 }
 
 }  // namespace
@@ -179,6 +190,13 @@ class FirstMinutesTest : public QObject {
                 return value.toObject();
         return {};
     }
+    QJsonObject sidebarRow(const QString &text) const
+    {
+        for (const QJsonValue value : state().value(QStringLiteral("filters")).toArray())
+            if (value.toObject().value(QStringLiteral("text")).toString() == text)
+                return value.toObject();
+        return {};
+    }
     QString sheet() const
     {
         const QJsonObject sheet = state().value(QStringLiteral("sheet")).toObject();
@@ -207,12 +225,15 @@ class FirstMinutesTest : public QObject {
             return item.value(QStringLiteral("window")).toString() == window && item.value(QStringLiteral("name")).toString() == name;
         };
     }
-    static std::function<bool(const QJsonObject &)> field(const QString &window, const QString &parent = {})
+    // A text field of a window; of a class, or with a name, when given.
+    static std::function<bool(const QJsonObject &)> field(const QString &window, const QString &className = {},
+                                                          const QString &name = {})
     {
         return [=](const QJsonObject &item) {
             return item.value(QStringLiteral("window")).toString() == window
                 && item.value(QStringLiteral("role")).toInt() == int(QAccessible::EditableText)
-                && (parent.isEmpty() || item.value(QStringLiteral("parent")).toString() == parent);
+                && (className.isEmpty() || item.value(QStringLiteral("class")).toString() == className)
+                && (name.isEmpty() || item.value(QStringLiteral("name")).toString() == name);
         };
     }
     // A text field's text, and whether it has the keyboard.
@@ -225,16 +246,22 @@ class FirstMinutesTest : public QObject {
         return widget(matches).value(QStringLiteral("focus")).toBool();
     }
 
-    // A click into a text field gives it the keyboard, and what is typed lands in it.
-    void typeInto(const std::function<bool(const QJsonObject &)> &matches, const QString &text)
+    // A click into a text field gives it the keyboard, and what is typed lands in it (in place of
+    // what it held, when `replacing`: all of it chosen with Ctrl+A first).
+    void typeInto(const std::function<bool(const QJsonObject &)> &matches, const QString &text, bool replacing = false)
     {
         QJsonObject found;
         QTRY_VERIFY_WITH_TIMEOUT(!(found = widget(matches)).isEmpty(), kWait);
         QVERIFY2(m_available.contains(rectOf(found).center()), "the field lies off the screen");
         QVERIFY(click(found));
         QTRY_VERIFY2_WITH_TIMEOUT(focused(matches), "the click did not give the field the keyboard", kWait);
+        if (replacing)
+            QVERIFY(press(QStringLiteral("ctrl+a")));
         QVERIFY(type(text));
-        QTRY_VERIFY_WITH_TIMEOUT(textOf(matches).endsWith(text), kWait);
+        if (replacing)
+            QTRY_COMPARE_WITH_TIMEOUT(textOf(matches), text, kWait);
+        else
+            QTRY_VERIFY_WITH_TIMEOUT(textOf(matches).endsWith(text), kWait);
     }
 
     // The document on disk as it stands: its library's saves and collections.
@@ -340,9 +367,9 @@ private slots:
                        QStringLiteral("--SetPartialStrut"), QStringLiteral("true")});
         QVERIFY(m_panel.waitForStarted());
         QTRY_VERIFY_WITH_TIMEOUT(owned("_NET_SYSTEM_TRAY_S0"), kWait);
-        const QSize screen = screenSize();
-        QVERIFY(!screen.isEmpty());
-        m_available = QRect(0, 0, screen.width(), screen.height() - kPanel);
+        // Windows start once the window manager keeps the panel's strip clear.
+        QTRY_VERIFY2_WITH_TIMEOUT((m_available = workArea()).height() == 640 - kPanel,
+                                  qPrintable(QStringLiteral("work area %1 x %2").arg(m_available.width()).arg(m_available.height())), kWait);
 
         const QString runtime = path(QStringLiteral("runtime"));
         QVERIFY(QDir().mkpath(runtime));
@@ -410,11 +437,7 @@ private slots:
 
     void aClickIntoTheSearchFieldAndAWord()
     {
-        const auto search = [](const QJsonObject &item) {
-            return item.value(QStringLiteral("window")).toString() == QStringLiteral("sw::app::LibraryWindow")
-                && item.value(QStringLiteral("role")).toInt() == int(QAccessible::EditableText)
-                && item.value(QStringLiteral("name")).toString() == QStringLiteral("Search");
-        };
+        const auto search = field(QStringLiteral("sw::app::LibraryWindow"), {}, QStringLiteral("Search"));
         TYPE_INTO(search, QStringLiteral("harbour"));
         QTRY_COMPARE_WITH_TIMEOUT(state().value(QStringLiteral("query")).toString(), QStringLiteral("harbour"), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(texts(), QStringList{kRain}, kWait);
@@ -435,7 +458,7 @@ private slots:
         QVERIFY(press(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(tagsOf(kKite), QStringList{QStringLiteral("travel")}, kWait);
 
-        TYPE_INTO(named(window, QStringLiteral("Note")), QStringLiteral("Windy day"));
+        TYPE_INTO(field(window, {}, QStringLiteral("Note")), QStringLiteral("Windy day"));
         QTRY_COMPARE_WITH_TIMEOUT(savedPost(kKite).value(QStringLiteral("note")).toString(), QStringLiteral("Windy day"), kWait);
     }
 
@@ -445,23 +468,20 @@ private slots:
         QJsonObject button;
         QTRY_VERIFY_WITH_TIMEOUT(!(button = widget(named(window, QStringLiteral("New Collection")))).isEmpty(), kWait);
         QVERIFY(click(button));
-        TYPE_INTO(named(window, QStringLiteral("Collection name")), QStringLiteral("Trips"));
+        TYPE_INTO(field(window, {}, QStringLiteral("Collection name")), QStringLiteral("Trips"));
         QVERIFY(press(QStringLiteral("Return")));
         QString trips;
         QTRY_VERIFY_WITH_TIMEOUT(!(trips = collectionNamed(QStringLiteral("Trips"))).isEmpty(), kWait);
 
-        // The card pressed, carried in steps to the collection's row, and let go there.
+        // The new collection shows, empty: back to every save, whose card is pressed, carried in
+        // steps to the collection's row, and let go there.
+        QJsonObject all;
+        QTRY_VERIFY_WITH_TIMEOUT(!(all = sidebarRow(QStringLiteral("All Saves"))).isEmpty(), kWait);
+        QVERIFY(click(all));
+        QTRY_VERIFY_WITH_TIMEOUT(!cell(kKite).isEmpty(), kWait);
         QJsonObject row;
-        const auto tripsRow = [](const QJsonObject &item) { return item.value(QStringLiteral("text")).toString() == QStringLiteral("Trips"); };
-        QTRY_VERIFY_WITH_TIMEOUT(([&] {
-                                     for (const QJsonValue value : state().value(QStringLiteral("filters")).toArray())
-                                         if (tripsRow(value.toObject()))
-                                             row = value.toObject();
-                                     return !row.isEmpty();
-                                 }()),
-                                 kWait);
-        QTRY_VERIFY_WITH_TIMEOUT(!cell(kRain).isEmpty(), kWait);
-        const QPoint from = centreOf(cell(kRain));
+        QTRY_VERIFY_WITH_TIMEOUT(!(row = sidebarRow(QStringLiteral("Trips"))).isEmpty(), kWait);
+        const QPoint from = centreOf(cell(kKite));
         const QPoint to = centreOf(row);
         QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
         QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
@@ -471,8 +491,8 @@ private slots:
                              QStringLiteral("0.05")}));
         }
         QVERIFY(xdotool({QStringLiteral("mouseup"), QStringLiteral("1")}));
-        QTRY_COMPARE_WITH_TIMEOUT(collectionOf(kRain), trips, kWait);
-        QCOMPARE(collectionOf(kKite), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(collectionOf(kKite), trips, kWait);
+        QCOMPARE(collectionOf(kRain), QString());
     }
 
     void theQuickSaveFromTheTray()
@@ -510,19 +530,25 @@ private slots:
         QJsonObject proxy;
         QTRY_VERIFY_WITH_TIMEOUT(!(proxy = widget(named(window, QStringLiteral("HTTP")))).isEmpty(), kWait);
         QVERIFY(click(proxy));
-        // The host's field, then the port's, beside it.
-        const auto proxyFields = [this, window] { return widgets(field(window, QStringLiteral("sw::InsetField"))); };
+        // The host's field, then the port's beside it: the first two fields from the top.
+        const auto proxyFields = [this, window] {
+            QList<QJsonObject> fields = widgets(field(window, QStringLiteral("sw::InsetField")));
+            std::sort(fields.begin(), fields.end(), [](const QJsonObject &a, const QJsonObject &b) {
+                return std::pair(rectOf(a).y(), rectOf(a).x()) < std::pair(rectOf(b).y(), rectOf(b).x());
+            });
+            return fields;
+        };
         QTRY_VERIFY_WITH_TIMEOUT(proxyFields().size() >= 2, kWait);
         const QJsonObject host = proxyFields().at(0);
         const QJsonObject port = proxyFields().at(1);
-        const auto at = [this, window](const QJsonObject &which) {
+        const auto at = [window](const QJsonObject &which) {
             const QRect place = rectOf(which);
             return [place, window](const QJsonObject &item) {
                 return item.value(QStringLiteral("window")).toString() == window && rectOf(item) == place;
             };
         };
-        TYPE_INTO(at(host), QStringLiteral("proxy.example"));
-        TYPE_INTO(at(port), QStringLiteral("3128"));
+        TYPE_INTO(at(host), QStringLiteral("proxy.example"), true);
+        TYPE_INTO(at(port), QStringLiteral("3128"), true);
         QVERIFY(press(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(preference(Preferences::networkRoute).toString(), QStringLiteral("http://proxy.example:3128"), kWait);
     }
@@ -556,7 +582,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(state().value(QStringLiteral("language")).toString(), QStringLiteral("ja"), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(texts().size(), 2, kWait);
         QCOMPARE(tagsOf(kKite), QStringList{QStringLiteral("travel")});
-        QVERIFY(!collectionOf(kRain).isEmpty());
+        QVERIFY(!collectionOf(kKite).isEmpty());
         QVERIFY(press(QStringLiteral("ctrl+q")));
         QVERIFY(m_app->waitForFinished(kWait));
         QCOMPARE(m_app->exitCode(), 0);
