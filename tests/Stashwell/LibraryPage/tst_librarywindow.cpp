@@ -170,7 +170,7 @@ private slots:
             QVERIFY(save);
             QVERIFY(!save->isTrashed());
             // The shelf is filled once the window has drawn its first frame.
-            QVERIFY(settle([&] { return viewOf(again).shelfPresenter().visibleOrder().size() == 1; }));
+            QVERIFY(settle([&] { return viewOf(again).page().visibleItems().size() == 1; }));
         }
     }
 
