@@ -4,6 +4,7 @@
 #include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
+#include "Stashwell/App/QuitDeadline.h"
 #include "Stashwell/App/QuitOnSignals.h"
 #include "Stashwell/App/SingleInstance.h"
 #include "Stashwell/App/StashwellApp.h"
@@ -17,24 +18,12 @@
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 
 namespace {
 
-// How long the way out may take once the library is on disk and the lock let go; a process that
-// has not ended by then (a stuck teardown) is ended at once, so that a quit always quits.
+// How long the way out may take once the library is on disk and the lock let go.
 constexpr auto kLastWords = std::chrono::milliseconds(2000);
-
-void endAtTheLatestIn(std::chrono::milliseconds time)
-{
-    std::thread([time] {
-        std::this_thread::sleep_for(time);
-        std::fputs("Stashwell: the way out did not end in time; ending now\n", stderr);
-        std::_Exit(0);
-    }).detach();
-}
 
 }  // namespace
 
@@ -77,9 +66,11 @@ int main(int argc, char *argv[])
     }
 
     QApplication::setWindowIcon(sw::app::TrayIcon::applicationIcon());
+    // Made now: arming it at the quit must not wait for anything (see QuitDeadline).
+    sw::app::QuitDeadline::prepare();
     options.ending.release = [&instance] {
         instance.release();
-        endAtTheLatestIn(kLastWords);
+        sw::app::QuitDeadline::arm(kLastWords);
     };
     sw::app::StashwellApp app(std::move(options));
     QObject::connect(&instance, &sw::app::SingleInstance::showRequested, &app, &sw::app::StashwellApp::showLibrary);
