@@ -10,7 +10,6 @@
 #include "Stashwell/App/TestHooks.h"
 #include "Stashwell/App/TestStateWriter.h"
 #include "Stashwell/App/TrayIcon.h"
-#include "Stashwell/App/TypingWarmUp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -54,7 +53,6 @@ int main(int argc, char *argv[])
     // installed sees an event first).
     application.installEventFilter(new sw::app::IdleHandOff(&application));
     application.installEventFilter(new sw::app::PointerFramePacing(&application));
-    sw::app::TypingWarmUp::installOn(application);
 
     sw::app::StashwellApp::Options options = sw::app::StashwellApp::Options::standard();
     const sw::app::TestHooks hooks = sw::app::TestHooks::fromEnvironment();
