@@ -1,6 +1,5 @@
 // Stashwell: an offline library of posts from X and of web pages.
 
-#include "Capture/LargePages.h"
 #include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
@@ -39,8 +38,6 @@ void endAtTheLatestIn(std::chrono::milliseconds time)
 
 int main(int argc, char *argv[])
 {
-    // May start the program again, with the allocator on large pages: before anything else runs.
-    sw::LargePages::startOnLargePages(argv);
     // Read before the application exists: the X11 platform takes the startup id out of the
     // environment. A later launch passes it on to the running process.
     const sw::app::SingleInstance::Activation activation = sw::app::SingleInstance::Activation::fromEnvironment();
