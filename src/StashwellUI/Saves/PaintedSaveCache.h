@@ -44,9 +44,6 @@ public:
     void setBudgetBytes(std::int64_t bytes) { m_images.setBudget(bytes); }
 
     void clear() { m_images.clear(); }
-    // Lets go of the save's image kept for a rectangle of `size` on a device of `ratio`, whatever
-    // its look.
-    void forget(const Save::ID &id, const QSizeF &size, qreal ratio) { m_images.forget(id, size, ratio); }
     int size() const { return m_images.size(); }
     // How many times an item was painted anew (for tests and benchmarks).
     int renders() const { return m_images.renders(); }

@@ -574,16 +574,7 @@ bool ShelfSurface::prepareSlice()
     const double bottom = top + viewport()->height();
     const qreal ratio = viewport()->devicePixelRatioF();
     const auto outOfTime = [&clock] { return clock.elapsed() >= detail::ShelfPrepare::sliceMs; };
-    const detail::ShelfPaint paint = painting();
-    if (!paint.ahead(m_states, top, bottom, ratio, outOfTime))
-        return false;
-    // Then what the other layout would show first, around the item a switch keeps in place.
-    const std::optional<ShelfGeometry::Hit> anchor = topItem();
-    if (!anchor)
-        return true;
-    const QRectF r = itemRect(anchor->block, anchor->index);
-    return paint.aheadSwitched(anchor->block, anchor->index, r.top(), r.height(), viewport()->height(), ratio, outOfTime,
-                               m_switchedAhead);
+    return painting().ahead(m_states, top, bottom, ratio, outOfTime);
 }
 
 ShelfSurface::Built *ShelfSurface::builtFor(const Pointer &pointer, qsizetype *index)
