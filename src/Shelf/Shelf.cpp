@@ -679,8 +679,8 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
                 matched.append(chosen[k]);
         }
     }
-    // Made afresh on several threads: copying the earlier search's items one by one on this
-    // thread waits on each save's data in turn, and comes out slower.
+    // Made afresh from the positions: making an item reads none of its save's data, where
+    // finding the earlier search's item of each save would.
     return itemsAt(matched);
 }
 

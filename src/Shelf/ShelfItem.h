@@ -141,8 +141,7 @@ private:
         std::optional<std::vector<std::optional<Url>>> pictures;
     };
     // What an item holds of its context and overrides: one pointer with a count of its own, which
-    // the many items of a list share (a list made on several threads, one per thread, so that the
-    // threads do not all change one count). An item given overrides gets a hold of its own.
+    // the many items of a list share. An item given overrides gets a hold of its own.
     struct Hold : QSharedData {
         std::shared_ptr<const Context> context;
         std::shared_ptr<const Overrides> overrides;   // none until a setter is used
@@ -159,7 +158,7 @@ private:
         : m_save(stored), m_hold(std::move(hold)), m_idKey(foldedKey(key)), m_quality(quality), m_kind(kind) {}
     // The same, taking one of the holds on `held` that heldBy() counted: a long list's items, made
     // one after the other, would otherwise each change the hold's count, an atomic change that
-    // took half the time of making a list of a hundred thousand.
+    // costs more than the rest of making the item.
     ShelfItem(const Save *stored, Quality quality, Hold *held, std::uint64_t key, Kind kind, QAdoptSharedDataTag)
         : m_save(stored), m_hold(held, QAdoptSharedDataTag{}), m_idKey(foldedKey(key)), m_quality(quality), m_kind(kind) {}
     // Counts `items` more holds on `hold` at once, for as many items to take, and gives it.

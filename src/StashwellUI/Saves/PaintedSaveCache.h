@@ -52,7 +52,7 @@ protected:
     // Whether a frame paints an item with no image of its look in place, leaving the image to be
     // made ahead of time (the shelf does while idle, the items on screen first): made in the frame
     // that shows the item, the image's new memory, cleared page by page, and its copy onto the
-    // window cost more than the item's painting (the new cards of a search took twice as long).
+    // window cost more than the item's painting.
     // Not on glass: a translucent body painted in place and one copied from its image differ by a
     // shade, and the item would change as its image came.
     static bool paintsInPlace(const PaintedSurroundings &around) { return around.surface == Surface::solid; }
