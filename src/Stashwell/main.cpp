@@ -1,6 +1,5 @@
 // Stashwell: an offline library of posts from X and of web pages.
 
-#include "Capture/LargePages.h"
 #include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
@@ -11,7 +10,6 @@
 #include "Stashwell/App/TestHooks.h"
 #include "Stashwell/App/TestStateWriter.h"
 #include "Stashwell/App/TrayIcon.h"
-#include "Stashwell/App/TypingWarmUp.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,8 +27,6 @@ constexpr auto kLastWords = std::chrono::milliseconds(2000);
 
 int main(int argc, char *argv[])
 {
-    // May start the program again, with the allocator on large pages: before anything else runs.
-    sw::LargePages::startOnLargePages(argv);
     // Read before the application exists: the X11 platform takes the startup id out of the
     // environment. A later launch passes it on to the running process.
     const sw::app::SingleInstance::Activation activation = sw::app::SingleInstance::Activation::fromEnvironment();
@@ -43,7 +39,6 @@ int main(int argc, char *argv[])
     // installed sees an event first).
     application.installEventFilter(new sw::app::IdleHandOff(&application));
     application.installEventFilter(new sw::app::PointerFramePacing(&application));
-    sw::app::TypingWarmUp::installOn(application);
 
     sw::app::StashwellApp::Options options = sw::app::StashwellApp::Options::standard();
     const sw::app::TestHooks hooks = sw::app::TestHooks::fromEnvironment();
