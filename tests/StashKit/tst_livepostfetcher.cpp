@@ -426,7 +426,6 @@ void TestLivePostFetcher::endlessRepliesAreReadNoFurtherThanTheirLimit()
     }
     // What the server could send: the limit, and what the connection holds between the two ends.
     const qint64 limit = web ? LivePostFetcher::kPageLimit : LivePostFetcher::kReplyLimit;
-    qInfo("sent %lld bytes", m_server->madeUpSent());
     QVERIFY2(m_server->madeUpSent() < limit + kConnectionHolds,
              qPrintable(QStringLiteral("the server sent %1 bytes").arg(m_server->madeUpSent())));
 }
