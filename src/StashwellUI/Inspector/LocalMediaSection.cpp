@@ -72,6 +72,7 @@ LocalMediaSection::LocalMediaSection(QWidget *parent) : QWidget(parent)
     // Side by side where they fit, else one under the other: in some languages the two are wider
     // together than the narrowest inspector.
     auto *buttons = new FlowLayout(spacing, m_buttons);
+    buttons->setContentsMargins(0, 0, 0, 0);
     m_reveal = new GlassButton(StashwellUIStrings::inspectorShowInFileManager(), QStringLiteral("folder"), Tone::neutral, m_buttons);
     m_remove = new GlassButton(StashwellUIStrings::inspectorRemoveLocalCopy(), QString(), Tone::neutral, m_buttons);
     buttons->addWidget(m_reveal);

@@ -4,6 +4,7 @@
 // lies under its scroll bar, and its column never scrolls sideways.
 
 #include "ControlTesting.h"
+#include "Gallery.h"
 #include "InspectorFixtures.h"
 #include "StashwellUI/Inspector/SaveInspector.h"
 #include "StashwellUI/Playback/InlinePlayer.h"
@@ -151,6 +152,12 @@ void TestInspectorFits::everythingLiesInsideTheColumn()
                                 .arg(inViewport.right())
                                 .arg(viewport.width())
                                 .arg(barLeft)));
+    }
+    // For people to look at: the narrow inspector's whole column, in each look.
+    if (kind == u"download" || kind == u"files") {
+        QString why;
+        QVERIFY2(gallery::captureAndCheck(content, QStringLiteral("SaveInspector-narrow-%1-%2").arg(language, kind), &why),
+                 qPrintable(why));
     }
 }
 
