@@ -1,4 +1,5 @@
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "Capture/PostLink.h"
 #include "Offline/LocalCopy.h"
@@ -350,8 +351,8 @@ QString SaveLinkSheet::fetchingLink(const QString &url)
 QString SaveLinkSheet::authorText(const Post &post)
 {
     if (post.link.isX())
-        return u'@' + post.author.handle.name;
-    return post.author.name;
+        return u'@' + ServerText::shown(post.author.handle.name);
+    return ServerText::shown(post.author.name);
 }
 
 void SaveLinkSheet::applyPhase()
