@@ -3,6 +3,9 @@ JOBS ?= $(shell nproc)
 
 .PHONY: deps configure build run test bench fuzz tsan asan monkey clean
 
+# `make run` builds the program alone; `make test` (the default build) also every test, but no
+# benchmark (`make bench`) and no libFuzzer program (`make fuzz`).
+
 deps:
 	@scripts/install-deps
 
@@ -12,7 +15,8 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-run: build
+run: configure
+	@cmake --build $(BUILD) -j $(JOBS) --target stashwell
 	@exec $(BUILD)/src/Stashwell/stashwell
 
 test: build
@@ -21,8 +25,9 @@ test: build
 # The build's own writes (a few hundred megabytes of linked programs) reach the disk before the
 # first figure: left to the kernel, they went out some thirty seconds later, under the restore and
 # the archive's writes, which then read slower.
-bench: build
+bench: configure
 	@cmake --build $(BUILD) --target benchmarks -j $(JOBS)
+	@cd $(BUILD) && ctest --output-on-failure -L bench
 	@sync
 	@$(BUILD)/bench/run-benchmarks $(BUILD)/bench-results.txt
 

@@ -41,7 +41,6 @@
 #include "StashKit/Curator.h"
 #include "StashKit/Network.h"
 #include "StashKit/NetworkRoute.h"
-#include "Capture/LargePages.h"
 #include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/Pages/Library/CollectionDrafting.h"
 #include "Stashwell/Pages/Library/DialogState.h"
@@ -290,8 +289,6 @@ int measure(const QString &home, double restore, double restoredRss, bool startO
 
 int main(int argc, char **argv)
 {
-    // The application as it runs: its allocator on large pages where it would start on them.
-    sw::LargePages::startOnLargePages(argv);
     QApplication application(argc, argv);
     QApplication::setApplicationName(QStringLiteral("Stashwell"));
     const QStringList arguments = application.arguments();

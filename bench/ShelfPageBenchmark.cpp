@@ -71,7 +71,10 @@ int main(int argc, char **argv)
     ShelfTemplate view;
     view.resize(1200, 900);
     view.show();
-    ShelfPresenter page;
+    ShelfViewState state([&]() -> const Shelf & { return shelf; });
+    ShelfPresenter page(state);
+    // The keys' requests, as the library page applies them.
+    QObject::connect(&page, &ShelfPresenter::selectionRequested, &state, &ShelfViewState::setSelection);
     page.setView(&view);
     ShelfSurface &surface = view.surface();
     QImage target(surface.viewport()->size(), QImage::Format_ARGB32_Premultiplied);
@@ -82,14 +85,15 @@ int main(int argc, char **argv)
     for (int run = 0; run < 5; ++run) {
         QElapsedTimer timer;
         timer.start();
+        state.shelfReplaced();
         page.setShelf(shelf);
         page.refreshNow();
         paint();
         arranging.push_back(sinceMs(timer));
     }
     print("shelfpage_arrange_100k", percentile(arranging, 0.5), "ms");
-    if (page.visibleOrder().size() != kSaves) {
-        std::fprintf(stderr, "expected %d visible saves, have %lld\n", kSaves, qlonglong(page.visibleOrder().size()));
+    if (state.visibleCount() != kSaves) {
+        std::fprintf(stderr, "expected %d visible saves, have %lld\n", kSaves, qlonglong(state.visibleCount()));
         return 1;
     }
     surface.setFocus();
@@ -112,7 +116,7 @@ int main(int argc, char **argv)
     // The first arrow: nothing selected, so the columns change.
     std::vector<double> first;
     for (int run = 0; run < 7; ++run) {
-        page.setSelection(std::nullopt);
+        state.setSelection(std::nullopt);
         page.refreshNow();
         paint();
         QElapsedTimer timer;
@@ -137,13 +141,13 @@ int main(int argc, char **argv)
 
     // Select All as the library page takes it: the ids become the chosen saves, drawn selected.
     QObject::connect(&page, &ShelfPresenter::selectAllRequested, &page, [&](const QList<Save::ID> &ids) {
-        page.setHighlighted(QSet<Save::ID>(ids.cbegin(), ids.cend()));
-        page.setSelection(ids.isEmpty() ? std::nullopt : std::optional(ids.last()));
+        state.setChosen(QSet<Save::ID>(ids.cbegin(), ids.cend()));
+        state.setSelection(ids.isEmpty() ? std::nullopt : std::optional(ids.last()));
     });
     std::vector<double> selectAll;
     for (int run = 0; run < 7; ++run) {
-        page.setHighlighted({});
-        page.setSelection(page.visibleOrder().at(5).save().id());
+        state.setChosen({});
+        state.setSelection(state.visibleAt(5).save().id());
         page.refreshNow();
         paint();
         QElapsedTimer timer;
@@ -153,8 +157,8 @@ int main(int argc, char **argv)
         paint();
         selectAll.push_back(sinceMs(timer));
     }
-    if (page.highlighted().size() != kSaves) {
-        std::fprintf(stderr, "Select All chose %lld saves\n", qlonglong(page.highlighted().size()));
+    if (state.chosen().size() != kSaves) {
+        std::fprintf(stderr, "Select All chose %lld saves\n", qlonglong(state.chosen().size()));
         return 1;
     }
     print("shelfpage_select_all_100k", percentile(selectAll, 0.5), "ms");

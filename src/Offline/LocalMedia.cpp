@@ -162,6 +162,20 @@ LocalMedia::Settling LocalMedia::settling(const QSet<QString> &present, const st
         else
             others.append(name);
     }
+    if (pending.isEmpty() && others.isEmpty())
+        return {};
+    // A name that a copy lists is that copy's file, whatever it looks like (a library may list a
+    // name made before no name made from a server could start like ours): never a leftover.
+    QSet<QString> listed;
+    for (const auto &[link, copy] : m_copies) {
+        if (const auto *done = copy.asOnThisComputer())
+            for (const LocalFile &file : done->files)
+                listed.insert(text::canonical(file.name));
+    }
+    pending.removeIf([&listed](QHash<QString, QString>::iterator entry) {
+        return listed.contains(text::canonical(entry.value()));
+    });
+    others.removeIf([&listed](const QString &name) { return listed.contains(text::canonical(name)); });
 
     Settling settling;
     for (const auto &[link, copy] : m_copies) {

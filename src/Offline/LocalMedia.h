@@ -92,8 +92,9 @@ public:
     qsizetype forget(const Incomplete &copies);
 
     // What to do with the names of the program's own (MediaFolder::isOwnTemporary) found in the
-    // media folder when nothing is being downloaded, so that none stays unaccounted. Names
-    // compare under canonical equivalence.
+    // media folder when nothing is being downloaded, so that none stays unaccounted; a name that a
+    // finished copy lists is that copy's file, and is left as it is. Names compare under
+    // canonical equivalence.
     struct Settling {
         // Pending names (as present) whose final name a finished copy lists, with that name as
         // the copy spells it: the document that names them is on disk, and they take those names.
@@ -105,6 +106,8 @@ public:
         QList<std::pair<PostLink, QList<QString>>> adopt;
         // Every other name of the program's own, as present: removed.
         QList<QString> remove;
+
+        bool isEmpty() const { return promote.isEmpty() && adopt.isEmpty() && remove.isEmpty(); }
     };
     Settling settling(const QSet<QString> &present, const std::vector<Post> &interrupted) const;
     // Records files found whole for a link without a copy (or with a failed one) as its finished

@@ -11,6 +11,22 @@
 namespace sw {
 
 namespace {
+// A character of a stem as it appears in the name. A name that starts with a dot is hidden, and
+// the names of the program's own working files start with one: dots that lead a stem become
+// "_", so that no text from a server makes a name the program takes for its own. `leading` says
+// whether only dots came before, and is kept up to date.
+inline char16_t named(char16_t c, bool &leading)
+{
+    if (c == u'/' || c == u':' || c == u'\\')
+        c = u'-';
+    if (!leading)
+        return c;
+    if (c == u'.')
+        return u'_';
+    leading = false;
+    return c;
+}
+
 // 8 hex digits of a hash of the URL's full text: the same on every run and every machine.
 QString queryMark(const Url &url)
 {
@@ -58,9 +74,9 @@ QString MediaFolder::stem(const PostLink &link)
     // A handle or a link may carry control characters (a reply's screen name, a "%00" in a path):
     // they never reach a file name.
     stem.removeIf([](QChar c) { return text::isControl(c.unicode()); });
+    bool leading = true;
     for (QChar &c : stem) {
-        if (c == u'/' || c == u':' || c == u'\\')
-            c = u'-';
+        c = QChar(named(c.unicode(), leading));
     }
     return stem;
 }
@@ -69,19 +85,28 @@ namespace {
 // FNV-1a over UTF-16 code units, of the stem's characters as stem() leaves them.
 constexpr std::uint64_t kFnvOffset = 14695981039346656037ull;
 constexpr std::uint64_t kFnvPrime = 1099511628211ull;
-inline std::uint64_t mix(std::uint64_t hash, char16_t c)
+// The hash of a stem taken a character at a time, as stem() would leave each.
+struct StemHash {
+    std::uint64_t value = kFnvOffset;
+    bool leading = true;
+
+    void mix(char16_t c)
+    {
+        if (text::isControl(c))
+            return;
+        value = (value ^ named(c, leading)) * kFnvPrime;
+    }
+    void mix(QStringView text)
+    {
+        for (QChar c : text)
+            mix(c.unicode());
+    }
+};
+std::uint64_t hashOf(QStringView text)
 {
-    if (text::isControl(c))
-        return hash;
-    if (c == u'/' || c == u':' || c == u'\\')
-        c = u'-';
-    return (hash ^ c) * kFnvPrime;
-}
-std::uint64_t hashOf(QStringView text, std::uint64_t hash = kFnvOffset)
-{
-    for (QChar c : text)
-        hash = mix(hash, c.unicode());
-    return hash;
+    StemHash hash;
+    hash.mix(text);
+    return hash.value;
 }
 bool isAscii(QStringView text)
 {
@@ -120,13 +145,14 @@ bool MediaFolder::StemFilter::mayHave(const PostLink &link, LinkKey key) const
         const QString &handle = x->handle.name;
         if (!isAscii(handle))
             return m_hashes.contains(hashOf(stem(link)));
-        std::uint64_t hash = kFnvOffset;
+        StemHash hash;
         for (QChar c : handle) {
             const char16_t u = c.unicode();
-            hash = mix(hash, u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
+            hash.mix(u >= u'A' && u <= u'Z' ? char16_t(u + 32) : u);
         }
-        hash = mix(hash, u'_');
-        return m_hashes.contains(hashOf(x->status.digits, hash));
+        hash.mix(u'_');
+        hash.mix(x->status.digits);
+        return m_hashes.contains(hash.value);
     }
     // A web link: the host and the path's segments, as stem() joins them; when the address has
     // a query, what precedes its mark (the filter holds each stem less its mark too).
@@ -134,18 +160,19 @@ bool MediaFolder::StemFilter::mayHave(const PostLink &link, LinkKey key) const
     const std::optional<QString> host = url.host();
     if (!host || host->isEmpty())
         return m_hashes.contains(hashOf(stem(link)));
-    std::uint64_t hash = hashOf(*host);
+    StemHash hash;
+    hash.mix(*host);
     const QString path = url.path();
     bool first = true;
     for (const QStringView segment : QStringView(path).tokenize(u'/', Qt::SkipEmptyParts)) {
-        hash = mix(hash, first ? u'_' : u'-');
+        hash.mix(first ? u'_' : u'-');
         first = false;
         if (isAscii(segment) && !segment.contains(u'%'))
-            hash = hashOf(segment, hash);
+            hash.mix(segment);
         else
-            hash = hashOf(QUrl::fromPercentEncoding(segment.toUtf8()), hash);
+            hash.mix(QUrl::fromPercentEncoding(segment.toUtf8()));
     }
-    return m_hashes.contains(hash);
+    return m_hashes.contains(hash.value);
 }
 
 QString MediaFolder::fileName(const Post &post, std::size_t index)

@@ -33,7 +33,8 @@ public:
     //   decoded path segments joined by "-", the non-empty parts joined by "_"; when the URL has
     //   a query, "_" and 8 hex digits of a hash of the URL's full text follow, so that two links
     //   that differ only in their query never share files.
-    // Then control characters (text::isControl) are dropped and every "/", ":" and "\" becomes "-".
+    // Then control characters (text::isControl) are dropped, every "/", ":" and "\" becomes "-",
+    // and the dots that lead it become "_": no stem starts with a dot.
     static QString stem(const PostLink &link);
     // A quick test of many links against a few stems: mayHave(link) is false only when stem(link)
     // is none of the stems. It is worked out without building the stem for the usual X link, and
@@ -63,7 +64,8 @@ public:
     // is on disk, and only then takes its final name: a process ended in between leaves a file
     // that the next start can tell from the user's own. Every name the program writes into the
     // folder other than final names starts with ownPrefix (a file written under a pending name
-    // may pass through "<pending name>.XXXXXX" first); the user's files are never expected to.
+    // may pass through "<pending name>.XXXXXX" first); no final name can, since no stem starts
+    // with a dot, and the user's files are never expected to.
     static constexpr QStringView ownPrefix = u".stashwell-";
     static constexpr QStringView pendingPrefix = u".stashwell-pending.";
     // The name under which a download of the file `name` is written: pendingPrefix and the name.

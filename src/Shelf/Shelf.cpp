@@ -1,10 +1,8 @@
 #include "Shelf/Shelf.h"
 
 #include "Capture/Parallel.h"
-#include "Shelf/ListRooms.h"
 #include "Library/SearchVocabulary.h"
 
-#include <QArrayDataPointer>
 #include <QHash>
 
 #include <algorithm>
@@ -492,13 +490,6 @@ const ShelfTally &Shelf::tally() const
 
 namespace {
 
-// The rooms of searches' positions let go, for the positions of the searches made next.
-ListRooms<qsizetype> &positionRooms()
-{
-    static auto *kept = new ListRooms<qsizetype>(16384, 2);
-    return *kept;
-}
-
 // Writes to `to` the places that pass, in order. Every place is written and only one that passes
 // moves the end on past it: a filter or a short search word passes saves here and there, and a
 // branch on each would guess wrong half the time. `to` has room for every place written: the
@@ -580,50 +571,19 @@ QList<ShelfItem> Shelf::itemsAt(std::span<const qsizetype> positions) const
     const std::size_t n = positions.size();
     if (n == 0)
         return {};
-    // A long list is made on several threads, into room for all of it: each item waits on a read
-    // of its save's data, and several threads wait on several at once. The items a thread makes
-    // hold the context through a holder of that thread's own that points at the same context, so
-    // that the count of holders each item changes is not one that all the threads change.
-    QArrayDataPointer<ShelfItem> made = ShelfItem::roomFor(qsizetype(n));
-    Q_CHECK_PTR(made.data());
-    ShelfItem *out = made.data();
     // An item points at its save where the list keeps it and takes the id's key from beside it
     // and the kind from the facts: no save's data is read, so a long list is made at the speed
-    // of writing it.
+    // of writing it. The items take their holds on the context all at once, not one by one.
     const std::vector<std::uint8_t> &marks = facts().marks;
-    const std::size_t threads = threadsFor(n);
-    inParts(n, threads, [&](std::size_t, std::size_t begin, std::size_t end) {
-        const ShelfItem::Holder context = threads > 1 ? ShelfItem::hold(m_context) : m_hold;
-        ShelfItem::Hold *const held = ShelfItem::heldBy(context, qsizetype(end - begin));
-        SaveCursor cursor(m_library.saves);
-        for (std::size_t i = begin; i < end; ++i) {
-            const qsizetype at = positions[i];
-            const Kind kind(Kind::Value((marks[std::size_t(at)] & kKindMark) >> kKindShift));
-            new (out + i) ShelfItem(&cursor.at(at), m_quality, held, cursor.keyAt(at), kind, QAdoptSharedDataTag{});
-        }
-    });
-    made.size = qsizetype(n);
-    return QList<ShelfItem>(std::move(made));
-}
-
-// Makes sure room is kept for the lists the next letter typed or the next word may make, on the
-// thread lists are let go on: a next word's list holds up to `whole` items, read from `whole`
-// positions; a next letter's, read from `narrowed`, holds up to as many and most often from a
-// half of them (the second letter of a word) to all. Not at once: the frame that shows the list
-// just made is painted in the next milliseconds, and on a virtual machine the faults of new memory
-// on another processor slowed it (a letter typed at 100,000 saves took 10-15 % longer over a
-// word). Only the latest of the rooms asked for is made, when several were asked for meanwhile.
-void Shelf::makeRoomAhead(qsizetype whole, qsizetype narrowed)
-{
-    // Never destroyed: a task may still ask it as the program ends.
-    static auto *const ahead = new LatestAfter(std::chrono::milliseconds(30));
-    ShelfItem::elsewhere(ahead->task([whole, narrowed](const std::function<bool()> &) {
-        // The largest first: a room holds from half its size up, and may serve the smaller too.
-        for (const qsizetype n : {whole, narrowed})
-            positionRooms().stock(n);
-        for (const qsizetype n : {whole, narrowed, narrowed / 2})
-            ShelfItem::stockRoom(n);
-    }));
+    ShelfItem::Hold *const held = ShelfItem::heldBy(m_hold, qsizetype(n));
+    SaveCursor cursor(m_library.saves);
+    QList<ShelfItem> made;
+    made.reserve(qsizetype(n));
+    for (const qsizetype at : positions) {
+        const Kind kind(Kind::Value((marks[std::size_t(at)] & kKindMark) >> kKindShift));
+        made.append(ShelfItem(&cursor.at(at), m_quality, held, cursor.keyAt(at), kind, QAdoptSharedDataTag{}));
+    }
+    return made;
 }
 
 QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
@@ -649,13 +609,6 @@ QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
     }
     QList<qsizetype> positions;
     QList<ShelfItem> made = listItems(filter, search, base, positions);
-    if (!words.isEmpty()) {
-        // The next letter typed narrows this list, and the next word starts from all the filter
-        // selects: room for either is made ahead (a search's walk and its items need room for as
-        // many as it reads).
-        const std::optional<Selection> &selected = *m_selection;
-        makeRoomAhead(selected && selected->filter == filter ? qsizetype(selected->positions.size()) : 0, made.size());
-    }
     listed.insert(listed.begin(), Listed{filter, search, made, std::move(words), std::move(positions)});
     // The list just made stays; the older ones while they are few and hold no more items than
     // the library has saves, times listsKeptPerSave.
@@ -664,10 +617,8 @@ QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
         older += listed[i].items.size();
         if (i >= listsKept || older > listsKeptPerSave * m_library.saves.size()) {
             std::vector<QList<ShelfItem>> gone;
-            for (std::size_t j = i; j < listed.size(); ++j) {
+            for (std::size_t j = i; j < listed.size(); ++j)
                 gone.push_back(std::move(listed[j].items));
-                positionRooms().keep(std::move(listed[j].positions));
-            }
             listed.resize(i);
             ShelfItem::letGoElsewhere(std::move(gone));
             break;
@@ -694,24 +645,20 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
         // the saves' words were prepared (the home's at a start) know no entries: unless the shelf
         // was prepared for searching, the first search takes them from the saves' data.
         readEntries(facts, chosen);
-        // The walk writes every place it reads, into room for all of them that an earlier search's
-        // positions left: new memory is cleared and handed over a page at a time, and here each
-        // page costs more than the writes that fill it. The places kept stay where they were written.
-        QArrayDataPointer<qsizetype> room = positionRooms().take(qsizetype(chosen.size()));
-        Q_CHECK_PTR(room.data());
+        // The walk writes every place it reads, into room for all of them; the places kept stay
+        // where they were written.
+        matched.resize(qsizetype(chosen.size()));
         const std::uint32_t *entries = facts.entries.data();
-        room.size = qsizetype(keepPassing(room.data(), chosen, [&](qsizetype at) {
+        matched.resize(qsizetype(keepPassing(matched.data(), chosen, [&](qsizetype at) {
             const std::uint32_t entry = entries[at];
             return query.answersFor(entry) ? query.holdsAnswered(entry) : cursor.at(at).matches(query);
-        }));
-        if (base && std::size_t(room.size) == chosen.size()) {
+        })));
+        if (base && std::size_t(matched.size()) == chosen.size()) {
             // The letter narrowed nothing (the last letters of a word often do not): the list is
-            // the one it narrows, shared, and its room goes back.
-            positionRooms().keep(QList<qsizetype>(std::move(room)));
+            // the one it narrows, shared.
             matched = base->positions;
             return base->items;
         }
-        matched = QList<qsizetype>(std::move(room));
     } else {
         matched.reserve(qsizetype(chosen.size()));
         // While the saves' words are being prepared (after a start), the saves not indexed yet are
@@ -732,8 +679,8 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
                 matched.append(chosen[k]);
         }
     }
-    // Made afresh on several threads: copying the earlier search's items one by one on this
-    // thread waits on each save's data in turn, and comes out slower.
+    // Made afresh from the positions: making an item reads none of its save's data, where
+    // finding the earlier search's item of each save would.
     return itemsAt(matched);
 }
 

@@ -155,11 +155,6 @@ private:
     QList<ShelfItem> listItems(const Filter &filter, const QString &search, const Listed *base,
                                QList<qsizetype> &matched) const;
 
-    // Makes room ahead, away from this thread, for the lists the next letters of a search will
-    // make and their positions: of a new word, among `whole` saves, or of the next letter, among
-    // the `narrowed` the last one found.
-    static void makeRoomAhead(qsizetype whole, qsizetype narrowed);
-
     struct Listed {
         Filter filter;
         QString search;

@@ -2,7 +2,6 @@
 
 #include "Capture/Parallel.h"
 #include "Library/SaveList.h"
-#include "Shelf/ListRooms.h"
 
 #include <QCoreApplication>
 #include <QThreadPool>
@@ -81,21 +80,12 @@ std::size_t qHash(const Action &action, std::size_t seed) noexcept
 
 namespace {
 
-// Three rooms of lists of at least 16,384 items (384 KiB): the ones a search over a large library
-// makes anew letter by letter, and the ones made ahead for its next letters. Made once and never
-// destroyed: a list may be let go while the program ends.
-ListRooms<ShelfItem> &rooms()
-{
-    static auto *kept = new ListRooms<ShelfItem>(16384, 3);
-    return *kept;
-}
-
 // The one thread lists are let go on, made with the first and kept, and run only on a processor
 // nothing else wants: woken by the main thread as a letter typed replaced a search's list, a
-// thread of the shared pool often took that thread's processor for the half millisecond its work
-// lasted, before the frame that showed the letter (the pool's threads also end after half a
-// minute idle, and making one anew cost as much). Never destroyed, as the rooms; the application
-// waits for it as it ends, as it does for the shared pool.
+// thread of the shared pool could take that thread's processor while the letter's frame was still
+// to be drawn (and the pool's threads end when idle, to be made anew). Never destroyed: a list
+// may be let go while the program ends; the application waits for it as it ends, as it does for
+// the shared pool.
 QThreadPool &lettingGo()
 {
     static QThreadPool *const pool = [] {
@@ -115,20 +105,10 @@ void ShelfItem::letGoElsewhere(std::vector<QList<ShelfItem>> lists)
     // The task holds the only reference: were the caller to keep one, the lists would end on its
     // thread whenever the task finished first.
     auto held = std::make_shared<std::vector<QList<ShelfItem>>>(std::move(lists));
-    elsewhere([held = std::move(held)]() mutable {
-        for (QList<ShelfItem> &list : *held)
-            rooms().keep(std::move(list));
-        held.reset();
-    });
+    lettingGo().start([held = std::move(held)]() mutable { held.reset(); });
 }
 
-void ShelfItem::elsewhere(std::function<void()> work) { lettingGo().start(std::move(work)); }
-
-void ShelfItem::stockRoom(qsizetype n) { rooms().stock(n); }
-
 void ShelfItem::waitForLettingGo() { lettingGo().waitForDone(); }
-
-QArrayDataPointer<ShelfItem> ShelfItem::roomFor(qsizetype n) { return rooms().take(n); }
 
 const LocalCopy &ShelfItem::linkOnly()
 {

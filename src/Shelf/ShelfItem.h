@@ -13,7 +13,6 @@
 #include "Library/SaveList.h"
 #include "Capture/Url.h"
 
-#include <QArrayDataPointer>
 #include <QHashFunctions>
 #include <QList>
 #include <QSharedData>
@@ -113,9 +112,8 @@ public:
     friend bool operator==(const ShelfItem &a, const ShelfItem &b);
 
     // Lets go of lists of items on a thread of Qt's pool: each item of a long list gives back its
-    // hold on what its shelf shares, and the list's megabytes go back to the system (or, for a few
-    // of the longest, are kept as room for the next long lists), neither of which the caller need
-    // wait for. Only counts of holders change there, which shared values
+    // hold on what its shelf shares, and the list's megabytes go back to the system, neither of which
+    // the caller need wait for. Only counts of holders change there, which shared values
     // allow on any thread; a shelf's saves whose last holder an item was go with it, no one else
     // having them to read.
     static void letGoElsewhere(std::vector<QList<ShelfItem>> lists);
@@ -143,8 +141,7 @@ private:
         std::optional<std::vector<std::optional<Url>>> pictures;
     };
     // What an item holds of its context and overrides: one pointer with a count of its own, which
-    // the many items of a list share (a list made on several threads, one per thread, so that the
-    // threads do not all change one count). An item given overrides gets a hold of its own.
+    // the many items of a list share. An item given overrides gets a hold of its own.
     struct Hold : QSharedData {
         std::shared_ptr<const Context> context;
         std::shared_ptr<const Overrides> overrides;   // none until a setter is used
@@ -152,13 +149,6 @@ private:
     };
     using Holder = QExplicitlySharedDataPointer<Hold>;
     static Holder hold(std::shared_ptr<const Context> context);
-    // Empty room for a list of `n` items: where one fits, the room of a long list let go lately
-    // (letGoElsewhere keeps a few), whose memory is in place already.
-    static QArrayDataPointer<ShelfItem> roomFor(qsizetype n);
-    // Makes sure room that roomFor(n) would give is kept, made on the calling thread if need be.
-    static void stockRoom(qsizetype n);
-    // Runs `work` on the thread lists are let go on, once the lists handed there before are.
-    static void elsewhere(std::function<void()> work);
 
     // An item of a save that lies in the context's list of saves (`stored` points there): making
     // it reads nothing of the save's data, and neither do its copies nor letting it go. The key
@@ -168,7 +158,7 @@ private:
         : m_save(stored), m_hold(std::move(hold)), m_idKey(foldedKey(key)), m_quality(quality), m_kind(kind) {}
     // The same, taking one of the holds on `held` that heldBy() counted: a long list's items, made
     // one after the other, would otherwise each change the hold's count, an atomic change that
-    // took half the time of making a list of a hundred thousand.
+    // costs more than the rest of making the item.
     ShelfItem(const Save *stored, Quality quality, Hold *held, std::uint64_t key, Kind kind, QAdoptSharedDataTag)
         : m_save(stored), m_hold(held, QAdoptSharedDataTag{}), m_idKey(foldedKey(key)), m_quality(quality), m_kind(kind) {}
     // Counts `items` more holds on `hold` at once, for as many items to take, and gives it.

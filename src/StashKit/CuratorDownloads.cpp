@@ -358,7 +358,9 @@ QCoro::Task<void> Curator::reconcileAside()
         listing.listed = true;
         if (before && disk->stamp(root) == before)
             listing.stamp = before;
-        listing.ownNames = std::any_of(names->cbegin(), names->cend(), MediaFolder::isOwnTemporary);
+        // Names of ours that a copy lists are its files: they leave nothing to settle.
+        listing.ownNames = std::any_of(names->cbegin(), names->cend(), MediaFolder::isOwnTemporary)
+            && !checked.settling(*names, {}).isEmpty();
         names->unite(waiting);
         listing.incomplete = checked.incomplete(*names);
         return listing;

@@ -60,9 +60,8 @@ public:
     // A store hands what it has written to the disk as it goes, rather than leaving it all to the
     // sync at the end: first whenever this much more has been written, then a quarter of what
     // has been written, up to four times this. Small steps set the disk to work from the first
-    // pieces on (with steps of four mebibytes, an edit of 10,000 saves, a 10 MB document, took
-    // 1.36 x a bare write of its bytes; with one, 1.21 x), larger ones spare a long document many
-    // small writes (steps of one mebibyte throughout made an edit of 100,000 saves slower).
+    // pieces on, so that less is left for the sync; larger ones spare a long document many small
+    // writes.
     static constexpr std::size_t writebackBytes = std::size_t(1) << 20;
 
     // Writes bytes that are already encoded, by the same rule as store().

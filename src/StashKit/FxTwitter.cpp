@@ -73,12 +73,16 @@ std::optional<double> optionalNumber(const JsonNode &node, std::string_view key)
     return std::nullopt;
 }
 
+// The first `most` elements of a list; the others are passed over unread.
 template <typename T>
-std::vector<T> listOf(const JsonNode &node)
+std::vector<T> listOf(const JsonNode &node, std::size_t most)
 {
     std::vector<T> out;
-    for (const JsonNode &element : node.elements())
-        out.push_back(T::fromJson(element));
+    out.reserve(std::min(node.elementCount(), most));
+    node.forEachElement([&out, most](const JsonNode &element) {
+        if (out.size() < most)
+            out.push_back(T::fromJson(element));
+    });
     return out;
 }
 
@@ -104,7 +108,7 @@ Item Item::fromJson(const JsonNode &node)
     item.thumbnailUrl = optionalString(node, "thumbnail_url");
     item.duration = optionalNumber(node, "duration");
     if (const auto variants = node.optional("variants"))
-        item.variants = listOf<Variant>(*variants);
+        item.variants = listOf<Variant>(*variants, kMostVariants);
     return item;
 }
 
@@ -112,7 +116,7 @@ Media Media::fromJson(const JsonNode &node)
 {
     Media media;
     if (const auto all = node.optional("all"))
-        media.all = listOf<Item>(*all);
+        media.all = listOf<Item>(*all, kMostItems);
     return media;
 }
 

@@ -66,6 +66,12 @@ struct Reply {
     static Reply decode(QByteArrayView bytes);
 };
 
+// A post holds at most four media files, and a video a handful of encodings: the items and the
+// variants beyond these are not read, so that a reply of thousands of them costs no more than a
+// real one (the size probes, one per attachment, included).
+inline constexpr std::size_t kMostItems = 4;
+inline constexpr std::size_t kMostVariants = 16;
+
 // Size estimates before the real sizes are asked for.
 inline constexpr std::int64_t kImageBytes = 400'000;
 inline constexpr std::int64_t kVideoBytesPerSecond = 312'500;   // 2.5 million bits per second

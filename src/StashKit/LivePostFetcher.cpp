@@ -77,15 +77,63 @@ private:
     std::shared_ptr<bool> m_passed = std::make_shared<bool>(false);
 };
 
+// What is done with a body that grows past its limit: refused, or its first part kept.
+enum class Overflow { refuse, keepFirstPart };
+
 struct Body {
     QByteArray bytes;
-    bool tooLarge = false;
+    bool tooLarge = false;   // refused: longer than the limit, or announced so
 };
 
+// How much a reply reads from its connection ahead of us: what a server sends beyond it waits in
+// the connection, so that a body that never ends never fills the memory.
+constexpr qint64 kReadAhead = 256 * 1024;
+
+// The body as it arrives, never more than its limit: once past it, the reply is aborted.
+struct Received {
+    QByteArray bytes;
+    bool stopped = false;
+    bool tooLarge = false;
+
+    void take(QNetworkReply *reply, qint64 limit, Overflow overflow)
+    {
+        while (!stopped && reply->bytesAvailable() > 0) {
+            bytes += reply->read(limit + 1 - bytes.size());
+            if (bytes.size() <= limit)
+                continue;
+            stopped = true;
+            if (overflow == Overflow::refuse) {
+                tooLarge = true;
+                bytes.clear();
+            } else {
+                bytes.truncate(limit);
+            }
+            reply->abort();
+        }
+    }
+};
+
+// The end of a body cut short may fall inside a UTF-8 sequence: that incomplete character is
+// left out, so that a page in UTF-8 still reads as UTF-8.
+void dropIncompleteCharacter(QByteArray &bytes)
+{
+    for (qsizetype back = 1; back <= 4 && back <= bytes.size(); ++back) {
+        const auto c = static_cast<unsigned char>(bytes[bytes.size() - back]);
+        if ((c & 0xC0) == 0x80)
+            continue;
+        const int length = c >= 0xF0 ? 4 : c >= 0xE0 ? 3 : c >= 0xC0 ? 2 : 1;
+        if (length > back)
+            bytes.chop(back);
+        return;
+    }
+}
+
 // GETs an address through the network's current session. The status and the headers are not
-// examined: the body of an error response is the answer too. A body past the limit is abandoned;
-// an answer not complete by the deadline fails as a time-out.
-QCoro::Task<std::expected<Body, TransportError>> get(QPointer<Network> network, Url url, QDeadlineTimer deadline)
+// examined: the body of an error response is the answer too. At most `limit` bytes of the body
+// are ever held, whatever the server sends or announces; past them the reply is aborted, and the
+// body refused or cut there. An answer not complete by the deadline fails as a time-out.
+QCoro::Task<std::expected<Body, TransportError>> get(QPointer<Network> network, Url url, QDeadlineTimer deadline,
+                                                     qint64 limit, Overflow overflow)
 {
     using Result = std::expected<Body, TransportError>;
     if (!url.isHttp())
@@ -94,23 +142,37 @@ QCoro::Task<std::expected<Body, TransportError>> get(QPointer<Network> network, 
         co_return Result(std::unexpected(networkGone()));
     const std::shared_ptr<QNetworkAccessManager> session = network->session();
     ReplyPointer reply(session->get(QNetworkRequest(url.qurl())));
-    auto tooLarge = std::make_shared<bool>(false);
     QNetworkReply *raw = reply.get();
-    QObject::connect(raw, &QNetworkReply::downloadProgress, raw, [raw, tooLarge](qint64 received, qint64) {
-        if (received > LivePostFetcher::kBodyLimit && !*tooLarge) {
-            *tooLarge = true;
+    raw->setReadBufferSize(kReadAhead);
+    auto received = std::make_shared<Received>();
+    QObject::connect(raw, &QNetworkReply::metaDataChanged, raw, [raw, received, limit, overflow] {
+        // A body announced longer than a refused one may be is not waited for.
+        bool announced = false;
+        const qint64 length = raw->header(QNetworkRequest::ContentLengthHeader).toLongLong(&announced);
+        if (overflow == Overflow::refuse && announced && length > limit && !received->stopped) {
+            received->stopped = true;
+            received->tooLarge = true;
             raw->abort();
         }
     });
-    const ReplyDeadline limit(raw, deadline);
+    QObject::connect(raw, &QNetworkReply::readyRead, raw,
+                     [raw, received, limit, overflow] { received->take(raw, limit, overflow); });
+    const ReplyDeadline timeLimit(raw, deadline);
     co_await raw;
-    if (limit.passed())
-        co_return Result(std::unexpected(outOfTime()));
-    if (*tooLarge)
+    if (received->tooLarge)
         co_return Result(Body{{}, true});
+    if (received->stopped) {
+        dropIncompleteCharacter(received->bytes);
+        co_return Result(Body{std::move(received->bytes), false});
+    }
+    if (timeLimit.passed())
+        co_return Result(std::unexpected(outOfTime()));
     if (reply->error() != QNetworkReply::NoError && !isStatusError(reply->error()))
         co_return Result(std::unexpected(TransportError{reply->error(), reply->errorString()}));
-    co_return Result(Body{reply->readAll(), false});
+    received->take(raw, limit, overflow);
+    if (received->tooLarge)
+        co_return Result(Body{{}, true});
+    co_return Result(Body{std::move(received->bytes), false});
 }
 
 // The length a HEAD request announces for an address, from a 2xx answer only; none when the
@@ -163,7 +225,7 @@ QCoro::Task<std::expected<Post, FetchError>> fetchStatus(Config config, PostLink
     using Result = std::expected<Post, FetchError>;
     const QDeadlineTimer deadline(config.deadline);
     const Url address = FxTwitter::statusUrl(config.apiBase, link.handle, link.status);
-    const auto body = co_await get(config.network, address, deadline);
+    const auto body = co_await get(config.network, address, deadline, LivePostFetcher::kReplyLimit, Overflow::refuse);
     if (!body)
         co_return Result(std::unexpected(FetchError(body.error())));
     if (body->tooLarge)
@@ -186,12 +248,12 @@ QCoro::Task<std::expected<Post, FetchError>> fetchStatus(Config config, PostLink
 QCoro::Task<std::expected<Post, FetchError>> fetchPage(Config config, PostLink link)
 {
     using Result = std::expected<Post, FetchError>;
-    const auto body = co_await get(config.network, link.asWeb()->url, QDeadlineTimer(config.deadline));
+    // The head of a page longer than the limit is in its first part: that part is read.
+    const auto body = co_await get(config.network, link.asWeb()->url, QDeadlineTimer(config.deadline),
+                                   LivePostFetcher::kPageLimit, Overflow::keepFirstPart);
     if (!body)
         co_return Result(std::unexpected(FetchError(body.error())));
-    if (body->tooLarge)
-        co_return Result(std::unexpected(FetchError(FetchFailure::unreadable)));
-    // Decoding and reading a page of tens of megabytes takes a while: on a worker thread, so
+    // Decoding and reading a page of megabytes takes a while: on a worker thread, so
     // that the window keeps answering meanwhile. Named, not a temporary of the co_await: g++ 12
     // destroys such temporaries' captures twice.
     QFuture<Post> reading = QtConcurrent::run(

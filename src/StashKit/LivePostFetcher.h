@@ -20,9 +20,12 @@ class LivePostFetcher final : public PostFetching {
 public:
     using Clock = std::function<Date()>;
 
-    // A page body larger than this is refused as unreadable, and an API reply larger than this
-    // is not a status document; either is abandoned as soon as it grows past the limit.
-    static constexpr qint64 kBodyLimit = 32 * 1024 * 1024;
+    // A status document is a few kilobytes: an API reply that grows past this (or announces
+    // more) is no status document, and is abandoned as soon as it does.
+    static constexpr qint64 kReplyLimit = 4 * 1024 * 1024;
+    // A page is read for the meta tags and title of its head: of a longer page only this much
+    // is read, and the connection is closed there.
+    static constexpr qint64 kPageLimit = 16 * 1024 * 1024;
     static constexpr std::chrono::milliseconds kDefaultProbeTimeout{60'000};
     // The longest a whole look-up may take: a server that drips its answer a byte at a time keeps
     // a connection busy for ever, so a look-up not answered in full by then fails as unreachable.

@@ -41,7 +41,7 @@ std::optional<Library> UndoHistory::redo(const Library &library)
 
 UndoHistory::Changes UndoHistory::clear()
 {
-    const Changes changes{!m_past.empty(), !m_future.empty()};
+    const Changes changes{!m_past.empty(), !m_future.empty(), std::nullopt};
     m_past.clear();
     m_future.clear();
     return changes;

@@ -1,47 +1,32 @@
 // Stashwell: an offline library of posts from X and of web pages.
 
-#include "Capture/LargePages.h"
 #include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
+#include "Stashwell/App/QuitDeadline.h"
 #include "Stashwell/App/QuitOnSignals.h"
 #include "Stashwell/App/SingleInstance.h"
 #include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/App/TestHooks.h"
 #include "Stashwell/App/TestStateWriter.h"
 #include "Stashwell/App/TrayIcon.h"
-#include "Stashwell/App/TypingWarmUp.h"
 
 #include <QApplication>
 #include <QDir>
 
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
-#include <thread>
 
 namespace {
 
-// How long the way out may take once the library is on disk and the lock let go; a process that
-// has not ended by then (a stuck teardown) is ended at once, so that a quit always quits.
+// How long the way out may take once the library is on disk and the lock let go.
 constexpr auto kLastWords = std::chrono::milliseconds(2000);
-
-void endAtTheLatestIn(std::chrono::milliseconds time)
-{
-    std::thread([time] {
-        std::this_thread::sleep_for(time);
-        std::fputs("Stashwell: the way out did not end in time; ending now\n", stderr);
-        std::_Exit(0);
-    }).detach();
-}
 
 }  // namespace
 
 int main(int argc, char *argv[])
 {
-    // May start the program again, with the allocator on large pages: before anything else runs.
-    sw::LargePages::startOnLargePages(argv);
     // Read before the application exists: the X11 platform takes the startup id out of the
     // environment. A later launch passes it on to the running process.
     const sw::app::SingleInstance::Activation activation = sw::app::SingleInstance::Activation::fromEnvironment();
@@ -54,7 +39,6 @@ int main(int argc, char *argv[])
     // installed sees an event first).
     application.installEventFilter(new sw::app::IdleHandOff(&application));
     application.installEventFilter(new sw::app::PointerFramePacing(&application));
-    sw::app::TypingWarmUp::installOn(application);
 
     sw::app::StashwellApp::Options options = sw::app::StashwellApp::Options::standard();
     const sw::app::TestHooks hooks = sw::app::TestHooks::fromEnvironment();
@@ -77,9 +61,11 @@ int main(int argc, char *argv[])
     }
 
     QApplication::setWindowIcon(sw::app::TrayIcon::applicationIcon());
+    // Made now: arming it at the quit must not wait for anything (see QuitDeadline).
+    sw::app::QuitDeadline::prepare();
     options.ending.release = [&instance] {
         instance.release();
-        endAtTheLatestIn(kLastWords);
+        sw::app::QuitDeadline::arm(kLastWords);
     };
     sw::app::StashwellApp app(std::move(options));
     QObject::connect(&instance, &sw::app::SingleInstance::showRequested, &app, &sw::app::StashwellApp::showLibrary);

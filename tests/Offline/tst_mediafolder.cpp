@@ -26,6 +26,8 @@ private slots:
     void fileNames_data();
     void fileNames();
     void fileNameOutsideTheAttachments();
+    void namesFromHandlesAreNeverOurs_data();
+    void namesFromHandlesAreNeverOurs();
     void fileUrl_data();
     void fileUrl();
 };
@@ -43,7 +45,14 @@ void TestMediaFolder::stem_data()
     // Control characters never reach a file name, wherever the handle or the address came from.
     QTest::newRow("x handle with a NUL") << xLink(QStringLiteral("Other.mp4") + QChar(0) + u'x', "5")
                                          << QStringLiteral("other.mp4x_5");
-    QTest::newRow("x handle of dot dot and a NUL") << xLink(QStringLiteral("..") + QChar(0), "5") << QStringLiteral(".._5");
+    // A name that starts with a dot is hidden, and the program's own working files start so.
+    QTest::newRow("x handle of dot dot and a NUL") << xLink(QStringLiteral("..") + QChar(0), "5") << QStringLiteral("___5");
+    QTest::newRow("x handle of the pending prefix")
+        << xLink(QStringLiteral(".stashwell-pending.Small"), "901") << QStringLiteral("_stashwell-pending.small_901");
+    QTest::newRow("x handle of a NUL, then dots") << xLink(QChar(0) + QStringLiteral("..a.b"), "5") << QStringLiteral("__a.b_5");
+    QTest::newRow("x non-ASCII handle after a dot") << xLink(QStringLiteral(".\u00c9"), "5") << QStringLiteral("_\u00e9_5");
+    QTest::newRow("x handle of a slash, then a dot") << xLink(QStringLiteral("/.a"), "5") << QStringLiteral("-.a_5");
+    QTest::newRow("web path of dots without host") << webLink("file:///..a/b") << QStringLiteral("page_..a-b");
     QTest::newRow("x handle with C0, DEL and C1 controls")
         << xLink(QStringLiteral("\tA\x1f\x7f\u0085b\u009f"), "5") << QStringLiteral("ab_5");
     QTest::newRow("x non-ASCII handle with a NUL") << xLink(QStringLiteral("\u00c9") + QChar(0) + u'X', "5")
@@ -176,6 +185,27 @@ void TestMediaFolder::fileNameOutsideTheAttachments()
 {
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, MediaFolder::fileName(post(xLink("a", "1"), {image(1)}), 1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, MediaFolder::fileName(post(xLink("a", "1"), {}), 0));
+}
+
+void TestMediaFolder::namesFromHandlesAreNeverOurs_data()
+{
+    QTest::addColumn<QString>("handle");
+    QTest::newRow("the pending prefix") << MediaFolder::pendingPrefix.toString();
+    QTest::newRow("a pending name") << MediaFolder::pendingName(QStringLiteral("small"));
+    QTest::newRow("our prefix") << MediaFolder::ownPrefix.toString() + QStringLiteral("x");
+    QTest::newRow("a dot") << QStringLiteral(".");
+    QTest::newRow("dots behind controls") << QStringLiteral("\t\u0085..stashwell-pending.a");
+}
+
+void TestMediaFolder::namesFromHandlesAreNeverOurs()
+{
+    QFETCH(QString, handle);
+    const Post p = post(xLink(handle, "901"), {video(1), image(2), image(3)});
+    for (std::size_t i = 0; i < p.attachments.size(); ++i) {
+        const QString name = MediaFolder::fileName(p, i);
+        QVERIFY2(!name.startsWith(u'.'), qPrintable(name));
+        QVERIFY2(!MediaFolder::isOwnTemporary(name), qPrintable(name));
+    }
 }
 
 void TestMediaFolder::fileUrl_data()

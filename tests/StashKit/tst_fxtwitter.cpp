@@ -79,6 +79,8 @@ private slots:
     void renditionsAreSortedStably();
     void renditionsAbsentWhenNoneQualify();
     void videoWithSeveralVariantsAndAnHlsEntry();
+    void repliesOfThousandsAreReadAsFarAsAPostGoes_data();
+    void repliesOfThousandsAreReadAsFarAsAPostGoes();
     void statusUrl_data();
     void statusUrl();
 };
@@ -194,7 +196,7 @@ void TestFxTwitter::namesFromScreenNamesWithControls_data()
     QTest::addColumn<QByteArray>("screenName");
     QTest::addColumn<QString>("stem");
     QTest::newRow("NUL inside") << QByteArray(R"(a\u0000b)") << QStringLiteral("ab_1234567890");
-    QTest::newRow("NUL and dots") << QByteArray(R"(..\u0000)") << QStringLiteral(".._1234567890");
+    QTest::newRow("NUL and dots") << QByteArray(R"(..\u0000)") << QStringLiteral("___1234567890");
     QTest::newRow("line breaks and tabs") << QByteArray(R"(\nA\tb\r)") << QStringLiteral("ab_1234567890");
     QTest::newRow("DEL and C1 controls") << QByteArray(R"(a\u007fb\u0085c\u009f)") << QStringLiteral("abc_1234567890");
     QTest::newRow("only controls") << QByteArray(R"(\u0001\u001f)") << QStringLiteral("_1234567890");
@@ -432,6 +434,40 @@ void TestFxTwitter::videoWithSeveralVariantsAndAnHlsEntry()
     QCOMPARE(post->preview->text(), QStringLiteral("https://pbs.example/thumb.jpg"));
     // The download model picks among them.
     QCOMPARE(post->attachments[0].at(Quality::small).bytes(), 104000 * 12);
+}
+
+void TestFxTwitter::repliesOfThousandsAreReadAsFarAsAPostGoes_data()
+{
+    QTest::addColumn<QByteArray>("body");
+    QTest::addColumn<int>("attachments");
+    QTest::addColumn<int>("renditions");   // of the first attachment; -1: none
+    QByteArray photos = R"({"type":"photo","url":"https://p/0.jpg"})";
+    for (int i = 1; i < 100'000; ++i)
+        photos += R"(,{"type":"photo","url":"https://p/)" + QByteArray::number(i) + R"(.jpg"})";
+    QTest::newRow("100,000 photos") << mediaReply(photos) << int(FxTwitter::kMostItems) << -1;
+    QByteArray variants = R"({"url":"https://v/1x1/0.mp4"})";
+    for (int i = 1; i < 100'000; ++i)
+        variants += R"(,{"url":"https://v/1x1/)" + QByteArray::number(i) + R"(.mp4"})";
+    QTest::newRow("a video of 100,000 variants")
+        << mediaReply(R"({"type":"video","url":"https://v/x.mp4","variants":[)" + variants + "]}") << 1
+        << int(FxTwitter::kMostVariants);
+    // Past the items read, nothing more is looked at, not even whether it is an item.
+    QTest::newRow("a fifth item that is no item")
+        << mediaReply(R"({"type":"photo","url":"https://p/1.jpg"},{"type":"photo","url":"https://p/2.jpg"},)"
+                      R"({"type":"photo","url":"https://p/3.jpg"},{"type":"photo","url":"https://p/4.jpg"},7)")
+        << 4 << -1;
+}
+
+void TestFxTwitter::repliesOfThousandsAreReadAsFarAsAPostGoes()
+{
+    QFETCH(QByteArray, body);
+    QFETCH(int, attachments);
+    QFETCH(int, renditions);
+    const auto post = mapped(body);
+    QVERIFY(post);
+    QCOMPARE(int(post->attachments.size()), attachments);
+    const Attachment::Video *video = post->attachments.front().asVideo();
+    QCOMPARE(video && video->renditions ? int(video->renditions->size()) : -1, renditions);
 }
 
 void TestFxTwitter::statusUrl_data()

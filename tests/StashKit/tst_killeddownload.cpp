@@ -168,6 +168,54 @@ private slots:
             QVERIFY(file.open(QIODevice::ReadOnly) && file.readAll() == it.value());
         }
     }
+
+    // A library may list a file whose name a server's handle made look like one of ours: the
+    // start keeps it and its copy, and still removes a leftover of ours that nothing lists.
+    void aListedFileNamedLikeOursIsKept_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::newRow("named like a pending file") << MediaFolder::pendingName(QStringLiteral("small_901.mp4"));
+        QTest::newRow("named like a pending file whose name is listed too")
+            << MediaFolder::pendingName(QStringLiteral("someone_902.mp4"));
+        QTest::newRow("named like a file of ours in the making")
+            << MediaFolder::pendingName(QStringLiteral("small_903.mp4")) + QStringLiteral(".Ab12Cd");
+    }
+    void aListedFileNamedLikeOursIsKept()
+    {
+        QFETCH(QString, name);
+        QTemporaryDir dir;
+        const Curator::Folders folders = foldersIn(dir.path());
+        const PostLink hostile = xLink(MediaFolder::pendingPrefix.toString() + QStringLiteral("small"), "901");
+        const PostLink other = xLink("someone", "902");
+        const LocalCopy listed = LocalCopy::onThisComputer({LocalFile{name, 4}});
+        const LocalCopy otherCopy = LocalCopy::onThisComputer({LocalFile{QStringLiteral("someone_902.mp4"), 5}});
+        CopyTable copies;
+        copies.insert(hostile, listed);
+        copies.insert(other, otherCopy);
+        const Library library({makeSave(1, post(hostile, {video(4)})), makeSave(2, post(other, {video(5)}))}, {});
+        QVERIFY(FileArchive(folders.archive).store(Archive(library, copies)));
+        const QString leftover = MediaFolder::pendingName(QStringLiteral("gone_1.jpg"));
+        const QMap<QString, QByteArray> present{{name, "kept"}, {QStringLiteral("someone_902.mp4"), "other"}, {leftover, "old"}};
+        QVERIFY(QDir().mkpath(folders.media));
+        for (auto it = present.cbegin(); it != present.cend(); ++it) {
+            QFile file(QDir(folders.media).filePath(it.key()));
+            QVERIFY(file.open(QIODevice::WriteOnly) && file.write(it.value()) == it.value().size());
+        }
+
+        Network network(NetworkRoute::direct());
+        const auto curator = Curator::live(network, false, folders, LivePostFetcher::defaultApiBase(), Curator::Start::whole);
+        const auto listedNames = [&] {
+            return QDir(folders.media).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDir::Name);
+        };
+        QTRY_VERIFY(!listedNames().contains(leftover));
+        curator->flush();
+
+        QCOMPARE(listedNames(), (QStringList{name, QStringLiteral("someone_902.mp4")}));
+        QFile kept(QDir(folders.media).filePath(name));
+        QVERIFY(kept.open(QIODevice::ReadOnly) && kept.readAll() == "kept");
+        QCOMPARE(curator->localMedia().copy(hostile), listed);
+        QCOMPARE(curator->localMedia().copy(other), otherCopy);
+    }
 };
 
 int main(int argc, char **argv)

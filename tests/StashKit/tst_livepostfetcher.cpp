@@ -7,6 +7,7 @@
 #include "HostilePage.h"
 #include "HttpProxy.h"
 #include "HttpServer.h"
+#include "StashKit/FxTwitter.h"
 #include "StashKit/Network.h"
 #include "StashKit/PageReader.h"
 
@@ -20,6 +21,10 @@ using namespace std::chrono_literals;
 namespace {
 
 const Date kNow{700000000};
+
+// The most that the two ends of a loopback connection hold between them once the client stops
+// reading: what the server can still send past the bytes the client takes.
+constexpr qint64 kConnectionHolds = 16 << 20;
 
 // A QString of UTF-8 text (raw strings stay out of macro arguments, where moc cannot read them).
 QString text(const char *utf8) { return QString::fromUtf8(utf8); }
@@ -78,11 +83,16 @@ private slots:
     void drippingLookUpsFailByTheDeadline_data();
     void drippingLookUpsFailByTheDeadline();
     void probesEndWithTheLookUpsDeadline();
+    void endlessRepliesAreReadNoFurtherThanTheirLimit_data();
+    void endlessRepliesAreReadNoFurtherThanTheirLimit();
+    void thousandsOfMediaItemsAreProbedAsAPostsFew_data();
+    void thousandsOfMediaItemsAreProbedAsAPostsFew();
 
     void readsWebPages_data();
     void readsWebPages();
     void webPostHasNoProbe();
-    void oversizedPageIsUnreadable();
+    void longPageIsReadForItsHead_data();
+    void longPageIsReadForItsHead();
     void onlyHttpAddressesAreFetched();
     void unreachablePageGivesTheTransportError();
     void hostilePageIsReadOffTheMainThread();
@@ -286,8 +296,11 @@ void TestLivePostFetcher::apiFailures_data()
         << HttpReply::json(statusDocument("")).framed(HttpReply::Framing::chunked).inPieces(16, 5ms) << "post";
     QTest::newRow("connection dropped mid-body") << HttpReply::json(statusDocument("")).droppedAfter(20) << "transport";
     QTest::newRow("API reply past the body limit")
-        << HttpReply::json(QByteArray(LivePostFetcher::kBodyLimit + 1, ' ')).framed(HttpReply::Framing::untilClose)
+        << HttpReply::json(QByteArray(LivePostFetcher::kReplyLimit + 1, ' ')).framed(HttpReply::Framing::untilClose)
         << "decoding";
+    QTest::newRow("API reply just at the body limit")
+        << HttpReply::json(statusDocument("") + QByteArray(LivePostFetcher::kReplyLimit - statusDocument("").size(), ' '))
+        << "post";
 }
 
 void TestLivePostFetcher::apiFailures()
@@ -364,6 +377,86 @@ void TestLivePostFetcher::probesEndWithTheLookUpsDeadline()
     QVERIFY(*result);
     QCOMPARE((*result)->attachments.size(), std::size_t(1));
     QCOMPARE(m_server->requestCount("/m/a.jpg"), 1);
+}
+
+void TestLivePostFetcher::endlessRepliesAreReadNoFurtherThanTheirLimit_data()
+{
+    QTest::addColumn<HttpReply>("reply");
+    QTest::addColumn<bool>("web");
+    QTest::addColumn<QString>("expected");
+    using Framing = HttpReply::Framing;
+    const std::pair<const char *, Framing> framings[] = {
+        {"chunked", Framing::chunked}, {"without a length", Framing::untilClose}, {"announced endless", Framing::contentLength}};
+    for (const auto &[name, framing] : framings) {
+        QTest::addRow("status document, %s", name) << HttpReply::endless(framing) << false << "tooLarge";
+        HttpReply page = HttpReply::endless(framing);
+        page.body = "<title>Endless</title>";
+        QTest::addRow("web page, %s", name) << page << true << "Endless";
+    }
+    // The client reads what the length says; the server sends on regardless.
+    QTest::newRow("status document, a length that lies")
+        << HttpReply::endless(Framing::contentLength).withHeader("Content-Length", "2000") << false << "decoding";
+    HttpReply lying = HttpReply::endless(Framing::contentLength).withHeader("Content-Length", "2000");
+    lying.body = "<title>Endless</title>";
+    QTest::newRow("web page, a length that lies") << lying << true << "Endless";
+}
+
+void TestLivePostFetcher::endlessRepliesAreReadNoFurtherThanTheirLimit()
+{
+    QFETCH(HttpReply, reply);
+    QFETCH(bool, web);
+    QFETCH(QString, expected);
+    m_server->route("/a/status/1", reply);
+    m_server->route("/page", reply);
+    m_network->setTransferTimeout(10s);
+    auto fetching = web ? m_fetcher->fetch(PostLink::web(at(QStringLiteral("/page"))))
+                        : fetchX(QStringLiteral("a"), QStringLiteral("1"));
+
+    const auto result = awaitTask(std::move(fetching), 60s);
+
+    QVERIFY2(result, "the look-up did not end");
+    if (web) {
+        QCOMPARE(describe(*result), QStringLiteral("post"));
+        QCOMPARE((*result)->text, expected);
+    } else if (expected == u"tooLarge") {
+        QVERIFY(!*result);
+        QCOMPARE(result->error(), FetchError(DecodingError{QStringLiteral("The reply is larger than any status document.")}));
+    } else {
+        QCOMPARE(describe(*result), expected);
+    }
+    // What the server could send: the limit, and what the connection holds between the two ends.
+    const qint64 limit = web ? LivePostFetcher::kPageLimit : LivePostFetcher::kReplyLimit;
+    QVERIFY2(m_server->madeUpSent() < limit + kConnectionHolds,
+             qPrintable(QStringLiteral("the server sent %1 bytes").arg(m_server->madeUpSent())));
+}
+
+void TestLivePostFetcher::thousandsOfMediaItemsAreProbedAsAPostsFew_data()
+{
+    QTest::addColumn<int>("items");
+    QTest::addColumn<QString>("expected");
+    // Its document is longer than any status document.
+    QTest::newRow("100,000 items") << 100'000 << "decoding";
+    QTest::newRow("50,000 items") << 50'000 << "post";
+}
+
+void TestLivePostFetcher::thousandsOfMediaItemsAreProbedAsAPostsFew()
+{
+    QFETCH(int, items);
+    QFETCH(QString, expected);
+    const QByteArray item = R"({"type":"photo","url":")" + at("/p").text().toUtf8() + "\"}";
+    QByteArray media = item;
+    for (int i = 1; i < items; ++i)
+        media += ',' + item;
+    m_server->route("/a/status/1", HttpReply::json(statusDocument(media)));
+    m_server->route("HEAD", "/p", HttpReply::ok(QByteArray(), "image/jpeg").withHeader("Content-Length", "1000"));
+
+    const auto result = awaitTask(fetchX(QStringLiteral("a"), QStringLiteral("1")), 60s);
+
+    QVERIFY2(result, "the look-up did not end");
+    QCOMPARE(describe(*result), expected);
+    QVERIFY(m_server->requestCount("/p") <= int(FxTwitter::kMostItems));
+    if (*result)
+        QCOMPARE((*result)->attachments.size(), FxTwitter::kMostItems);
 }
 
 void TestLivePostFetcher::hostilePageIsReadOffTheMainThread()
@@ -444,13 +537,31 @@ void TestLivePostFetcher::webPostHasNoProbe()
     QCOMPARE(methodsAndPaths(*m_server), QStringList{"GET /page"});
 }
 
-void TestLivePostFetcher::oversizedPageIsUnreadable()
+void TestLivePostFetcher::longPageIsReadForItsHead_data()
 {
-    m_server->route("/huge", HttpReply::html(QByteArray(LivePostFetcher::kBodyLimit + 4096, 'a')).inPieces(1 << 20, 0ms));
-    const auto result = awaitTask(m_fetcher->fetch(PostLink::web(at(QStringLiteral("/huge")))));
+    QTest::addColumn<HttpReply>("reply");
+    QTest::addColumn<qint64>("bytes");
+    const QByteArray head = "<head><meta property=\"og:title\" content=\"Long\"></head>";
+    QByteArray page = head + QByteArray(LivePostFetcher::kPageLimit + 4096 - head.size(), 'a');
+    QTest::newRow("longer than the limit") << HttpReply::html(page).inPieces(1 << 20, 0ms) << LivePostFetcher::kPageLimit;
+    // Cut at the limit inside a character: the page is still read as UTF-8, less that character.
+    page.replace(LivePostFetcher::kPageLimit - 1, 3, "\xE2\x82\xAC");
+    QTest::newRow("cut inside a character") << HttpReply::html(page).inPieces(1 << 20, 0ms)
+                                            << LivePostFetcher::kPageLimit - 1;
+    QTest::newRow("just at the limit") << HttpReply::html(page.first(LivePostFetcher::kPageLimit - 1) + 'a')
+                                       << LivePostFetcher::kPageLimit;
+}
+
+void TestLivePostFetcher::longPageIsReadForItsHead()
+{
+    QFETCH(HttpReply, reply);
+    QFETCH(qint64, bytes);
+    m_server->route("/long", reply);
+    const auto result = awaitTask(m_fetcher->fetch(PostLink::web(at(QStringLiteral("/long")))), 20s);
     QVERIFY(result);
-    QVERIFY(!*result);
-    QCOMPARE(result->error(), FetchError(FetchFailure::unreadable));
+    QCOMPARE(describe(*result), QStringLiteral("post"));
+    QCOMPARE((*result)->text, QStringLiteral("Long"));
+    QCOMPARE((*result)->attachments.at(0).bytes(), bytes);
 }
 
 void TestLivePostFetcher::onlyHttpAddressesAreFetched()

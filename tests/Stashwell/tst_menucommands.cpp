@@ -162,7 +162,7 @@ private slots:
         QVERIFY(h.commands.undo()->isEnabled());
         QVERIFY(!h.commands.redo()->isEnabled());
 
-        QCOMPARE(h.commands.undo()->text(), MenuCommands::named(S::menuUndo(), QStringLiteral("Step")));
+        QCOMPARE(h.commands.undo()->text(), S::menuUndoStep(QStringLiteral("Step")));
         QCOMPARE(h.commands.redo()->text(), S::menuRedo());
 
         h.commands.undo()->trigger();
@@ -170,7 +170,7 @@ private slots:
         QVERIFY(!h.commands.undo()->isEnabled());
         QVERIFY(h.commands.redo()->isEnabled());
         QCOMPARE(h.commands.undo()->text(), S::menuUndo());
-        QCOMPARE(h.commands.redo()->text(), MenuCommands::named(S::menuRedo(), QStringLiteral("Step")));
+        QCOMPARE(h.commands.redo()->text(), S::menuRedoStep(QStringLiteral("Step")));
         h.commands.redo()->trigger();
         QCOMPARE(redone, 2);
 

@@ -69,8 +69,18 @@ private slots:
             return texts.join(u' ');
         };
         TestStateWriter writer(app, path);
-        QVERIFY(settle([&] { return shown() == u"harbour kite"; }));
-        QTest::qWait(150);
+        // The writer has written the state as it stands once the window is laid out: a change's
+        // geometry follows in a later turn of the event loop, as a posted layout request.
+        const auto caughtUp = [&] {
+            for (int i = 0; i < 8; ++i)
+                QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+            return file() == writer.state();
+        };
+        // What follows the window's first frame (the sidebar's counts, the home list) changes
+        // what the file says: on a busy machine that frame comes late, after any fixed wait. So
+        // the first frame is waited for, then the writer's catching up with all that follows it.
+        QVERIFY(settle([&] { return shown() == u"harbour kite" && app.libraryPage().hasShownFirstFrame() && caughtUp(); },
+                       std::chrono::seconds(30)));
         const int listed = writer.savesListed();
         const int writes = writer.writes();
         writer.write();
@@ -92,8 +102,9 @@ private slots:
         // what must not happen.
         QVERIFY(settle([&] {
             return shown() == saves && file().value(QStringLiteral("query")).toString() == app.libraryPage().query()
-                   && (step.isEmpty() || writer.savesListed() > listed);
-        }));
+                   && (step.isEmpty() || writer.savesListed() > listed) && caughtUp();
+        }, std::chrono::seconds(30)));
+        // A few of the writer's ticks for what must not happen.
         QTest::qWait(150);
         // Listed again only when the page showed something new; written only when that changed.
         QCOMPARE(writer.savesListed() > listed, !step.isEmpty());

@@ -368,8 +368,12 @@ void TestAvatar::loadEndingRepaintsOnlyWhatChanged()
     owner.show();
     QTRY_COMPARE_WITH_TIMEOUT(arrivals, 1, 10000);
     QVERIFY(paintsAtArrival >= 1);   // the placeholder's frame came first
-    QTest::qWait(100);
     QCOMPARE(bool(image.current()), pictured);
+    // A picture is painted once it arrives (waited for: a busy machine paints late); then, as
+    // for an arrival with nothing to show, a while for a paint that must not come.
+    if (pictured)
+        QTRY_COMPARE_WITH_TIMEOUT(paints, paintsAtArrival + 1, 10000);
+    QTest::qWait(100);
     QCOMPARE(paints, paintsAtArrival + (pictured ? 1 : 0));
 }
 

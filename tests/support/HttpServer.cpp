@@ -5,6 +5,7 @@
 #include <QTimer>
 
 #include <deque>
+#include <limits>
 
 namespace sw::test {
 
@@ -119,6 +120,8 @@ HttpReply HttpReply::madeUpBody(qint64 bytes, Framing how)
     r.framing = how;
     return r;
 }
+
+HttpReply HttpReply::endless(Framing how) { return madeUpBody(std::numeric_limits<qint64>::max() / 2, how); }
 
 HttpReply HttpReply::withHeader(QByteArray name, QByteArray value) &&
 {
@@ -299,6 +302,8 @@ private:
             const QByteArray bytes = size == piece.size() ? piece : piece.first(size);
             m_socket->write(m_madeUpChunked ? QByteArray::number(size, 16) + "\r\n" + bytes + "\r\n" : bytes);
             m_madeUpLeft -= size;
+            if (m_server)
+                m_server->m_madeUpSent += size;
         }
         if (m_madeUpLeft > 0)
             return;

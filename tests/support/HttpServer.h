@@ -74,6 +74,8 @@ struct HttpReply {
     HttpReply inPieces(qsizetype size, std::chrono::milliseconds pauseBetween) &&;
     HttpReply framed(Framing how) &&;
     HttpReply droppedAfter(qsizetype bodyBytes) &&;
+    // A made-up body that never ends (announced as the largest length when framed by one).
+    static HttpReply endless(Framing how);
     // The body one byte at a time, a pause between two bytes.
     HttpReply dripping(std::chrono::milliseconds every) &&;
 };
@@ -103,6 +105,8 @@ public:
     // Requests received whose reply has not been sent in full yet, and the most there were at once.
     int inFlight() const { return m_inFlight; }
     int mostInFlight() const { return m_mostInFlight; }
+    // The made-up body bytes handed to the connections so far: what a client let the server send.
+    qint64 madeUpSent() const { return m_madeUpSent; }
     void clearRecords();
 
 signals:
@@ -122,6 +126,7 @@ private:
     int m_connections = 0;
     int m_inFlight = 0;
     int m_mostInFlight = 0;
+    qint64 m_madeUpSent = 0;
 };
 
 // Reads one request head ("METHOD target VERSION", headers) from the front of a buffer. Gives the

@@ -1,10 +1,7 @@
 #include "Stashwell/App/FrameLog.h"
 
-#include "Stashwell/App/TypingWarmUp.h"
-
 #include <QCoreApplication>
 #include <QEvent>
-#include <QKeyEvent>
 #include <QWidget>
 
 #include <ctime>
@@ -28,10 +25,6 @@ bool FrameLog::eventFilter(QObject *watched, QEvent *event)
 {
     switch (event->type()) {
     case QEvent::KeyPress:
-        // The press the program sends itself to get typing ready is no input of the user's.
-        if (TypingWarmUp::isOwnKey(static_cast<const QKeyEvent &>(*event)))
-            break;
-        [[fallthrough]];
     case QEvent::MouseButtonPress:
     case QEvent::MouseButtonDblClick:
     case QEvent::Wheel:

@@ -1,6 +1,5 @@
 #include "Stashwell/App/StashwellApp.h"
 
-#include "Capture/LargePages.h"
 #include "StashKit/LivePostFetcher.h"
 #include "StashKit/Network.h"
 #include "Stashwell/App/InterfaceLanguage.h"
@@ -176,9 +175,6 @@ void StashwellApp::start()
     // The library window's content is what first needs the Router: made now, with its key
     // commands and global hot key.
     m_libraryPage = std::make_unique<LibraryPage>(*m_curator, router(), m_libraryWindow->undoStack());
-    // The start is over with the first frame: what comes after it grows memory a little at a
-    // time, on the thread that answers the user.
-    connect(m_libraryPage.get(), &LibraryPage::firstFrameReached, this, [] { LargePages::smallPagesFromNowOn(); });
     // The window's first frame goes without the library's counts and home list, which follow it.
     auto *view = new LibraryPageView(*m_libraryPage, nullptr, LibraryPageView::FirstFrame::countsAfterFirstFrame);
     connect(view, &LibraryPageView::settingsRequested, this, &StashwellApp::openSettings);

@@ -19,11 +19,24 @@
 #include "StashwellUI/Shelf/ShelfSurface.h"
 #include "StashwellUI/Sidebar/LibrarySidebar.h"
 #include "StashwellUI/Shelf/ShelfTemplate.h"
+#include "Stashwell/Pages/Settings/NetworkSettingsView.h"
+#include "Stashwell/Pages/Settings/SettingsPageView.h"
+#include "StashwellUI/Controls/GlassSegments.h"
+#include "StashwellUI/Controls/Pressable.h"
+#include "StashwellUI/Controls/AddTagField.h"
+#include "StashwellUI/Controls/InsetField.h"
+#include "StashwellUI/Inspector/NoteSection.h"
+#include "StashwellUI/Inspector/SaveInspector.h"
+#include "StashwellUI/Playback/InlinePlayer.h"
+#include "StashwellUI/Inspector/TagsSection.h"
+#include "StashwellUI/Sidebar/CollectionCreator.h"
 
 #include <QAccessible>
 #include <QApplication>
 #include <QJsonArray>
 #include <QJsonDocument>
+#include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QMenu>
 #include <QMenuBar>
 #include <QSystemTrayIcon>
@@ -85,6 +98,26 @@ void insertCentre(QJsonObject &into, const QString &name, const QWidget *widget)
 {
     if (widget && widget->isVisible())
         into.insert(name, point(widget->mapToGlobal(widget->rect().center())));
+}
+
+// A shown text field: where it lies on screen, its text and whether it has the keyboard focus.
+void insertField(QJsonObject &into, const QString &name, const QWidget *field, const QString &text)
+{
+    if (!field || !field->isVisible())
+        return;
+    const QPoint origin = field->mapToGlobal(QPoint(0, 0));
+    into.insert(name, QJsonObject{{QStringLiteral("x"), origin.x()},
+                                  {QStringLiteral("y"), origin.y()},
+                                  {QStringLiteral("width"), field->width()},
+                                  {QStringLiteral("height"), field->height()},
+                                  {QStringLiteral("text"), text},
+                                  {QStringLiteral("focused"), field->hasFocus()}});
+}
+
+void insertLineEdit(QJsonObject &into, const QString &name, const QLineEdit *field)
+{
+    if (field)
+        insertField(into, name, field, field->text());
 }
 
 // The items of the popup menu on screen (a menu of the menu bar, the tray's, a picker's).
@@ -188,6 +221,7 @@ QJsonObject TestStateWriter::shownState() const
         {QStringLiteral("points"), points()},
         {QStringLiteral("areas"), areas()},
         {QStringLiteral("filters"), filters()},
+        {QStringLiteral("fields"), fields()},
         {QStringLiteral("widgets"), shownWidgets()},
     };
 }
@@ -223,6 +257,8 @@ QJsonObject TestStateWriter::points() const
             insertCentre(out, option->layout() == ShelfLayout::grid ? QStringLiteral("gridOption") : QStringLiteral("listOption"), option);
         insertCentre(out, QStringLiteral("search"), &bar->searchField());
     }
+    if (const auto *sidebar = window.findChild<LibrarySidebar *>(); sidebar && sidebar->isVisible())
+        insertCentre(out, QStringLiteral("newCollection"), sidebar->newCollectionButton());
     if (const TrayIcon *tray = m_app.tray(); tray && tray->isVisible()) {
         const QRect icon = tray->icon()->geometry();
         if (!icon.isEmpty())
@@ -237,6 +273,11 @@ QJsonObject TestStateWriter::points() const
             if (relaunch.isVisible())
                 out.insert(QStringLiteral("relaunch"), point(relaunch.mapToGlobal(relaunch.rect().center())));
         }
+        if (const auto *settings = m_app.settingsWindow().findChild<SettingsPageView *>()) {
+            const QList<Pressable *> tabs = settings->tabSegments().segments();
+            if (tabs.size() > 1)
+                insertCentre(out, QStringLiteral("networkTab"), tabs.at(1));
+        }
     }
     return out;
 }
@@ -249,6 +290,33 @@ QJsonObject TestStateWriter::areas() const
         insertArea(out, QStringLiteral("shelf"), surface->viewport());
     insertArea(out, QStringLiteral("bar"), window.findChild<ShelfBar *>());
     insertArea(out, QStringLiteral("window"), &window);
+    return out;
+}
+
+QJsonObject TestStateWriter::fields() const
+{
+    QJsonObject out;
+    const LibraryWindow &window = m_app.libraryWindow();
+    if (const auto *bar = window.findChild<ShelfBar *>())
+        insertField(out, QStringLiteral("search"), &bar->searchField(), bar->searchField().text());
+    if (const SaveLinkPresenter *sheets = m_app.saveLinkSheets(); sheets && sheets->sheet())
+        insertLineEdit(out, QStringLiteral("link"), sheets->sheet()->linkField());
+    for (SaveInspector *inspector : window.findChildren<SaveInspector *>()) {
+        if (!inspector->isVisible())
+            continue;
+        const NoteEditor &note = inspector->note().editor();
+        insertField(out, QStringLiteral("note"), &note, note.toPlainText());
+        insertLineEdit(out, QStringLiteral("tag"), &inspector->tags().field());
+    }
+    if (const auto *creator = window.findChild<CollectionCreator *>())
+        insertLineEdit(out, QStringLiteral("collectionName"), creator->nameField());
+    if (m_app.settingsWindow().isVisible()) {
+        if (const auto *network = m_app.settingsWindow().findChild<NetworkSettingsView *>()) {
+            insertLineEdit(out, QStringLiteral("proxyHost"), &network->hostField());
+            insertLineEdit(out, QStringLiteral("proxyPort"), &network->portField());
+            insertLineEdit(out, QStringLiteral("proxyPaste"), &network->pasteField());
+        }
+    }
     return out;
 }
 

@@ -25,11 +25,17 @@
 //   menu       the items of the popup menu on screen: {"text", "x", "y"}, empty when none is open
 //   points     the centres of what a test clicks, each present while shown: "fileMenu" (the menu
 //              bar's File), "trayIcon", "languagePicker" and "relaunch" (the settings window's),
-//              "gridOption" and "listOption" (the shelf bar's layout switch), "search" (its field)
+//              "gridOption" and "listOption" (the shelf bar's layout switch), "search" (its field),
+//              "newCollection" (the sidebar's button), "networkTab" (the settings window's)
 //   areas      rectangles on screen ({"x", "y", "width", "height"}), each present while shown:
 //              "shelf" (the shelf's viewport), "bar" (the shelf bar), "window" (the library
 //              window's inside)
 //   filters    the sidebar's rows, in order: {"text", "x", "y"}
+//   fields     the text fields shown, by name, each {"x", "y", "width", "height"} on screen, its
+//              "text" and whether it has the keyboard ("focused"): "search" (the shelf bar's, the
+//              whole well), "link" (the Save Link sheet's), "note" and "tag" (the inspector's),
+//              "collectionName" (the collection creator's), "proxyHost", "proxyPort" and
+//              "proxyPaste" (the network settings')
 //   widgets    every shown widget with an accessible name, and every text field, in every shown
 //              window: {"name", "role" (a QAccessible::Role), "class", "parent" (its parent's
 //              class), "window" (its window's class), "x", "y", "width", "height" (its visible
@@ -69,6 +75,7 @@ private:
     QJsonObject points() const;
     QJsonObject areas() const;
     QJsonArray filters() const;
+    QJsonObject fields() const;
 
     StashwellApp &m_app;
     QString m_path;

@@ -110,10 +110,15 @@ void MenuCommands::install(QMenuBar &bar)
     bar.addMenu(m_libraryMenu);
 }
 
-QString MenuCommands::named(const QString &command, const QString &step)
+QString MenuCommands::undoTitle(const QString &step)
 {
-    // As Qt's own undo actions name themselves: the command, a space, the step's name.
-    return step.isEmpty() ? command : command + u' ' + step;
+    // The step's name goes into the language's own sentence: a prefix reads right in English only.
+    return step.isEmpty() ? StashwellStrings::menuUndo() : StashwellStrings::menuUndoStep(step);
+}
+
+QString MenuCommands::redoTitle(const QString &step)
+{
+    return step.isEmpty() ? StashwellStrings::menuRedo() : StashwellStrings::menuRedoStep(step);
 }
 
 void MenuCommands::bindUndoStack(QUndoStack *stack)
@@ -130,17 +135,17 @@ void MenuCommands::followUndoStack()
     QUndoStack *stack = m_undoStack.data();
     m_undo->setEnabled(stack && stack->canUndo());
     m_redo->setEnabled(stack && stack->canRedo());
-    m_undo->setText(named(StashwellStrings::menuUndo(), stack ? stack->undoText() : QString()));
-    m_redo->setText(named(StashwellStrings::menuRedo(), stack ? stack->redoText() : QString()));
+    m_undo->setText(undoTitle(stack ? stack->undoText() : QString()));
+    m_redo->setText(redoTitle(stack ? stack->redoText() : QString()));
     if (!stack)
         return;
     m_undoConnections.append(connect(stack, &QUndoStack::canUndoChanged, m_undo, &QAction::setEnabled));
     m_undoConnections.append(connect(stack, &QUndoStack::canRedoChanged, m_redo, &QAction::setEnabled));
     // The items are named after the step they would undo or redo.
     m_undoConnections.append(connect(stack, &QUndoStack::undoTextChanged, m_undo,
-                                     [this](const QString &name) { m_undo->setText(named(StashwellStrings::menuUndo(), name)); }));
+                                     [this](const QString &name) { m_undo->setText(undoTitle(name)); }));
     m_undoConnections.append(connect(stack, &QUndoStack::redoTextChanged, m_redo,
-                                     [this](const QString &name) { m_redo->setText(named(StashwellStrings::menuRedo(), name)); }));
+                                     [this](const QString &name) { m_redo->setText(redoTitle(name)); }));
     m_undoConnections.append(connect(stack, &QObject::destroyed, this, [this] {
         m_undo->setEnabled(false);
         m_redo->setEnabled(false);

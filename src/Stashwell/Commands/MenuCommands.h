@@ -70,8 +70,10 @@ public:
 
     // Undo and Redo follow this stack from now on (none: disabled).
     void bindUndoStack(QUndoStack *stack);
-    // An Edit menu item's title for a step: "Undo" alone, or "Undo" and the step's name.
-    static QString named(const QString &command, const QString &step);
+    // The Edit menu's titles for a step: "Undo" alone when there is none, else the language's
+    // sentence with the step's name in it ("Undo Move to Trash", 撤销“移到回收站”).
+    static QString undoTitle(const QString &step);
+    static QString redoTitle(const QString &step);
     QUndoStack *undoStack() const { return m_undoStack; }
 
     // Calls the focused widget's slot of that name ("cut", "copy", "paste", "selectAll") when it

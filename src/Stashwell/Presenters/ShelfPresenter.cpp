@@ -9,13 +9,25 @@
 #include "StashwellUI/Shelf/ShelfSurface.h"
 #include "StashwellUI/Shelf/ShelfTemplate.h"
 
+#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QScrollBar>
-#include <QTimer>
 
 namespace sw::app {
 
-ShelfPresenter::ShelfPresenter(QObject *parent) : QObject(parent) {}
+ShelfPresenter::ShelfPresenter(ShelfViewState &state, QObject *parent) : QObject(parent), m_state(state)
+{
+    // Another list shows from its top.
+    const auto anotherList = [this] {
+        m_fromTop = true;
+        invalidateArrangement();
+    };
+    connect(&m_state, &ShelfViewState::filterChanged, this, anotherList);
+    connect(&m_state, &ShelfViewState::queryChanged, this, anotherList);
+    connect(&m_state, &ShelfViewState::layoutChanged, this, &ShelfPresenter::scheduleRefresh);
+    connect(&m_state, &ShelfViewState::selectionChanged, this, &ShelfPresenter::selectionDidChange);
+    connect(&m_state, &ShelfViewState::chosenChanged, this, &ShelfPresenter::scheduleRefresh);
+}
 
 ShelfPresenter::~ShelfPresenter()
 {
@@ -30,83 +42,33 @@ ShelfPresenter::~ShelfPresenter()
 void ShelfPresenter::setShelf(const Shelf &shelf)
 {
     m_shelf = shelf;
-    if (m_source && m_source->home)
-        m_lastSource = std::move(m_source);
-    else if (m_homeSource)
-        m_lastSource = std::move(m_homeSource);
-    m_source.reset();
-    m_homeSource.reset();
-    invalidate();
+    m_missing.reset();
+    invalidateArrangement();
 }
 
 void ShelfPresenter::renewItems(const Shelf &shelf, const QList<PostLink> &links)
 {
     m_shelf = shelf;
-    m_homeSource.reset();
-    if (m_source) {
-        // The home's rest is counted in the last shelf: given up, and made from this one when the
-        // arrangement is next made again. A list of items is renewed in place.
-        if (m_source->home)
-            m_source.reset();
-        else
-            ProgressedItems::renew(m_source->items, shelf, links);
-    }
     if (m_arrangement) {
         ProgressedItems::renew(m_arrangement->hero, shelf, links);
         for (ShelfSection &section : m_arrangement->sections)
             ProgressedItems::renew(section.items, shelf, links);
     }
-    // The visible order is made again from the arrangement when next read (the keyboard reads it):
-    // renewing it here would copy a second list of every save, which the surface does not share.
-    // The saves stand where they stood, so the selection's place still holds.
-    m_visible.reset();
     scheduleRefresh();
 }
 
-void ShelfPresenter::setFilter(const Filter &filter)
+void ShelfPresenter::selectionDidChange()
 {
-    if (filter == m_filter)
-        return;
-    m_filter = filter;
-    m_fromTop = true;
-    invalidate();
-    emit filterChanged();
-}
-
-void ShelfPresenter::setQuery(const QString &query)
-{
-    if (query == m_query)
-        return;
-    m_query = query;
-    m_fromTop = true;
-    invalidate();
-}
-
-void ShelfPresenter::setLayout(ShelfLayout layout)
-{
-    if (layout == m_layout)
-        return;
-    m_layout = layout;
-    scheduleRefresh();
-}
-
-void ShelfPresenter::setSelection(const std::optional<Save::ID> &selection)
-{
-    if (selection == m_selection)
-        return;
-    const bool columnsChange = selection.has_value() != m_selection.has_value();
-    m_selection = selection;
-    // The home's recently added row is as long as the columns are many.
-    if (columnsChange && ShelfArrangement::isHome(m_filter, m_query))
+    // The home's recently added row is as long as the columns are many: a selection made or let
+    // go changes it.
+    if (m_state.isHome() && m_arrangement && columns() != m_arrangedColumns)
         invalidateArrangement();
     else
         scheduleRefresh();
-    if (m_selection) {
+    if (m_state.selection()) {
         m_revealPending = true;
-        if (ShelfSurface *shown = surface())
-            shown->setFocus(Qt::OtherFocusReason);
+        m_focusPending = true;
     }
-    emit selectionChanged();
 }
 
 void ShelfPresenter::setTitle(const QString &title)
@@ -117,25 +79,6 @@ void ShelfPresenter::setTitle(const QString &title)
     invalidateArrangement();
 }
 
-void ShelfPresenter::setHighlighted(const QSet<Save::ID> &highlighted)
-{
-    if (highlighted == m_highlighted)
-        return;
-    m_highlighted = highlighted;
-    scheduleRefresh();
-}
-
-void ShelfPresenter::invalidate()
-{
-    if (m_source && m_source->home)
-        m_homeSource = std::move(m_source);
-    m_source.reset();
-    m_arrangement.reset();
-    m_visible.reset();
-    m_selectedHint = -1;
-    scheduleRefresh();
-}
-
 void ShelfPresenter::invalidateArrangement()
 {
     m_arrangement.reset();
@@ -144,118 +87,45 @@ void ShelfPresenter::invalidateArrangement()
 
 // ---- what it shows -----------------------------------------------------------------------------
 
-const ShelfPresenter::Source &ShelfPresenter::source() const
-{
-    if (!m_source) {
-        Source made;
-        if (m_shelf && ShelfArrangement::isHome(m_filter, m_query) && m_homeSource) {
-            made = std::move(*m_homeSource);
-            m_homeSource.reset();
-        } else if (m_shelf && ShelfArrangement::isHome(m_filter, m_query)) {
-            made.home = m_shelf->home();
-            made.rest = m_lastSource ? made.home->rest(*m_lastSource->home, m_lastSource->rest) : made.home->rest();
-            made.missing = m_shelf->count(Filter::linkOnly());
-            made.missingBytes = made.missing > 0 ? m_shelf->missingBytes() : 0;
-        } else if (m_shelf) {
-            made.items = m_shelf->items(m_filter, m_query);
-        }
-        m_lastSource.reset();
-        m_source = std::move(made);
-    }
-    return *m_source;
-}
-
 const ShelfArrangement &ShelfPresenter::arrangement() const
 {
     if (!m_arrangement) {
-        const Source &from = source();
-        if (from.home)
-            m_arrangement = ShelfArrangement::home(*from.home, from.rest, from.missing, from.missingBytes, columns(),
-                                                   &m_source->allSaves);
-        else
-            m_arrangement = ShelfArrangement::matching(from.items, m_query, m_title);
+        const ShelfViewState::Order &order = m_state.order();
+        if (order.home) {
+            if (!m_missing) {
+                const qsizetype missing = m_shelf ? m_shelf->count(Filter::linkOnly()) : 0;
+                m_missing.emplace(missing, missing > 0 ? m_shelf->missingBytes() : 0);
+            }
+            m_arrangedColumns = columns();
+            m_arrangement = ShelfArrangement::home(*order.home, order.rest, m_missing->first, m_missing->second,
+                                                   m_arrangedColumns, &order.allSaves);
+        } else {
+            m_arrangement = ShelfArrangement::matching(order.items, m_state.query(), m_title);
+        }
     }
     return *m_arrangement;
 }
 
-const QList<ShelfItem> &ShelfPresenter::visibleOrder() const
-{
-    if (!m_visible)
-        m_visible = arrangement().items();
-    return *m_visible;
-}
-
-qsizetype ShelfPresenter::visibleCount() const
-{
-    if (m_visible)
-        return m_visible->size();
-    const ShelfArrangement &shown = arrangement();
-    qsizetype count = shown.hero ? 1 : 0;
-    for (const ShelfSection &section : shown.sections)
-        count += section.items.size();
-    return count;
-}
-
-const ShelfItem &ShelfPresenter::visibleAt(qsizetype index) const
-{
-    if (m_visible)
-        return m_visible->at(index);
-    const ShelfArrangement &shown = arrangement();
-    if (shown.hero) {
-        if (index == 0)
-            return *shown.hero;
-        --index;
-    }
-    for (const ShelfSection &section : shown.sections) {
-        if (index < section.items.size())
-            return section.items.at(index);
-        index -= section.items.size();
-    }
-    Q_UNREACHABLE();
-}
-
-std::optional<qsizetype> ShelfPresenter::selectedIndex() const
-{
-    if (!m_selection)
-        return std::nullopt;
-    // Every save stands once in the visible order: where it was found last time, it still is
-    // while the order is the same.
-    const qsizetype count = visibleCount();
-    if (m_selectedHint >= 0 && m_selectedHint < count && visibleAt(m_selectedHint).save().id() == *m_selection)
-        return m_selectedHint;
-    const ShelfArrangement &shown = arrangement();
-    qsizetype at = 0;
-    if (shown.hero) {
-        if (shown.hero->save().id() == *m_selection)
-            return m_selectedHint = 0;
-        ++at;
-    }
-    for (const ShelfSection &section : shown.sections) {
-        if (const qsizetype i = ShelfItem::indexOf(section.items, *m_selection); i >= 0)
-            return m_selectedHint = at + i;
-        at += section.items.size();
-    }
-    return std::nullopt;
-}
-
 std::optional<ShelfItem> ShelfPresenter::selectedItem() const
 {
-    const std::optional<qsizetype> index = selectedIndex();
+    const std::optional<qsizetype> index = m_state.selectedIndex();
     if (!index)
         return std::nullopt;
-    return visibleAt(*index);
+    return m_state.visibleAt(*index);
 }
 
 // ---- the keyboard and the commands -------------------------------------------------------------
 
 void ShelfPresenter::move(GridMove move)
 {
-    const qsizetype cols = m_layout == ShelfLayout::list ? 1 : columns();
-    const std::optional<qsizetype> next = GridNavigation::index(selectedIndex(), move, cols, visibleCount());
+    const qsizetype cols = m_state.layout() == ShelfLayout::list ? 1 : columns();
+    const std::optional<qsizetype> next =
+        GridNavigation::index(m_state.selectedIndex(), move, cols, m_state.visibleCount());
     if (!next)
         return;
-    m_selectedHint = *next;
-    setSelection(visibleAt(*next).save().id());
+    const Save::ID id = m_state.visibleAt(*next).save().id();
+    if (id != m_state.selection())
+        emit selectionRequested(id);
 }
 
 bool ShelfPresenter::activateSelection()
@@ -278,11 +148,15 @@ bool ShelfPresenter::previewSelection()
 
 void ShelfPresenter::deleteSelection() { emit deleteSelectionRequested(); }
 
-void ShelfPresenter::clearSelection() { setSelection(std::nullopt); }
+void ShelfPresenter::clearSelection()
+{
+    if (m_state.selection())
+        emit selectionRequested(std::nullopt);
+}
 
 void ShelfPresenter::selectAll()
 {
-    const QList<ShelfItem> &items = visibleOrder();
+    const QList<ShelfItem> &items = m_state.visibleItems();
     QList<Save::ID> ids;
     ids.reserve(items.size());
     for (const ShelfItem &item : items)
@@ -333,7 +207,7 @@ bool ShelfPresenter::handleKey(const QKeyEvent &event)
     }
 }
 
-void ShelfPresenter::viewAll() { setFilter(Filter::recentlyAdded()); }
+void ShelfPresenter::viewAll() { emit viewAllRequested(); }
 
 // ---- the view ----------------------------------------------------------------------------------
 
@@ -379,15 +253,32 @@ void ShelfPresenter::detach(ShelfSurface *shown)
     shown->setCommandHandler({});
 }
 
+QEvent::Type ShelfPresenter::refreshEvent()
+{
+    static const auto type = QEvent::Type(QEvent::registerEventType());
+    return type;
+}
+
 void ShelfPresenter::scheduleRefresh()
 {
     if (m_refreshPending)
         return;
     m_refreshPending = true;
-    QTimer::singleShot(0, this, [this] {
+    // Below the normal priority: the library page's view, whose turn (posted at the normal one)
+    // sets what it hands the presenter and then draws it (refreshNow), comes first, so a change
+    // of the view state and of the title together are drawn once. Still ahead of the window's
+    // paint, which is posted later at this priority.
+    QCoreApplication::postEvent(this, new QEvent(refreshEvent()), Qt::LowEventPriority);
+}
+
+bool ShelfPresenter::event(QEvent *event)
+{
+    if (event->type() == refreshEvent()) {
         if (m_refreshPending)
             refresh();
-    });
+        return true;
+    }
+    return QObject::event(event);
 }
 
 void ShelfPresenter::refreshNow()
@@ -400,6 +291,8 @@ void ShelfPresenter::refresh()
 {
     m_refreshPending = false;
     ShelfSurface *surface = this->surface();
+    if (surface && std::exchange(m_focusPending, false) && m_state.selection())
+        surface->setFocus(Qt::OtherFocusReason);
     // Without a shelf there is nothing to show yet (the window's first frame, before the library
     // is counted): the column stays blank rather than saying it is empty.
     if (!surface || !m_shelf)
@@ -471,11 +364,11 @@ void ShelfPresenter::refresh()
 
         ShelfCollection collection;
         collection.items = section.items;
-        collection.layout = m_layout;
+        collection.layout = m_state.layout();
         collection.columns = columns();
         collection.now = now;
-        collection.selection = m_selection;
-        collection.highlighted = m_highlighted;
+        collection.selection = m_state.selection();
+        collection.highlighted = m_state.chosen();
         collection.collections = collections;
         collection.onIntent = [self](const ShelfItem &item, const SaveIntent &intent) {
             if (self)
@@ -500,11 +393,12 @@ void ShelfPresenter::refresh()
 void ShelfPresenter::reveal()
 {
     ShelfSurface *surface = this->surface();
-    if (!surface || !m_selection)
+    const std::optional<Save::ID> &selection = m_state.selection();
+    if (!surface || !selection)
         return;
     const ShelfArrangement &shown = arrangement();
-    if (!shown.hero || !(shown.hero->save().id() == *m_selection)) {
-        surface->scrollToItem(*m_selection);
+    if (!shown.hero || !(shown.hero->save().id() == *selection)) {
+        surface->scrollToItem(*selection);
         return;
     }
     // The hero is the first block, at the head of the column: when any of it lies above what the

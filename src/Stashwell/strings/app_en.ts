@@ -143,9 +143,17 @@
         <source>Undo</source>
         <translation>Undo</translation>
     </message>
+    <message id="menu.undoStep">
+        <source>Undo %1</source>
+        <translation>Undo %1</translation>
+    </message>
     <message id="menu.redo">
         <source>Redo</source>
         <translation>Redo</translation>
+    </message>
+    <message id="menu.redoStep">
+        <source>Redo %1</source>
+        <translation>Redo %1</translation>
     </message>
     <message id="menu.cut">
         <source>Cut</source>

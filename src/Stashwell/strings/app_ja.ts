@@ -143,9 +143,17 @@
         <source>Undo</source>
         <translation>取り消す</translation>
     </message>
+    <message id="menu.undoStep">
+        <source>Undo %1</source>
+        <translation>「%1」を取り消す</translation>
+    </message>
     <message id="menu.redo">
         <source>Redo</source>
         <translation>やり直す</translation>
+    </message>
+    <message id="menu.redoStep">
+        <source>Redo %1</source>
+        <translation>「%1」をやり直す</translation>
     </message>
     <message id="menu.cut">
         <source>Cut</source>

@@ -143,9 +143,17 @@
         <source>Undo</source>
         <translation>실행 취소</translation>
     </message>
+    <message id="menu.undoStep">
+        <source>Undo %1</source>
+        <translation>%1 실행 취소</translation>
+    </message>
     <message id="menu.redo">
         <source>Redo</source>
         <translation>다시 실행</translation>
+    </message>
+    <message id="menu.redoStep">
+        <source>Redo %1</source>
+        <translation>%1 다시 실행</translation>
     </message>
     <message id="menu.cut">
         <source>Cut</source>

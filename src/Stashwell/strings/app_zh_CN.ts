@@ -143,9 +143,17 @@
         <source>Undo</source>
         <translation>撤销</translation>
     </message>
+    <message id="menu.undoStep">
+        <source>Undo %1</source>
+        <translation>撤销“%1”</translation>
+    </message>
     <message id="menu.redo">
         <source>Redo</source>
         <translation>重做</translation>
+    </message>
+    <message id="menu.redoStep">
+        <source>Redo %1</source>
+        <translation>重做“%1”</translation>
     </message>
     <message id="menu.cut">
         <source>Cut</source>

@@ -1,4 +1,5 @@
 #include "StashwellUI/Controls/FileRow.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "StashwellUI/Controls/ControlPainting.h"
 #include "StashwellUI/Design/Surfaces.h"
@@ -91,7 +92,7 @@ int FileRow::heightForWidth(int width) const
 
 QSize FileRow::sizeHint() const
 {
-    const double nameWidth = ControlPainting::textSize(nameFont(), m_name).width();
+    const double nameWidth = ControlPainting::textSize(nameFont(), ServerText::shown(m_name)).width();
     const double detailWidth = ControlPainting::textSize(detailFont(), m_detail).width();
     const int width = static_cast<int>(std::ceil(textLeft() + std::max(nameWidth, detailWidth)));
     return QSize(width, heightForWidth(width));
@@ -126,7 +127,7 @@ void FileRow::paintEvent(QPaintEvent *)
     const double top = midY - block / 2;
     painter.setFont(nameFont());
     painter.setPen(Tokens::Colors::text());
-    painter.drawText(QPointF(left, top + nameMetrics.ascent()), shownName(m_name, textWidth));
+    painter.drawText(QPointF(left, top + nameMetrics.ascent()), shownName(ServerText::shown(m_name), textWidth));
     painter.setFont(detailFont());
     painter.setPen(Tokens::Colors::muted());
     painter.drawText(QRectF(left, top + nameHeight + lineSpacing, textWidth, std::ceil(details.height()) + 1),

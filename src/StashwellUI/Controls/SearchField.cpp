@@ -12,6 +12,7 @@
 #include <QEvent>
 #include <QInputMethod>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
 #include <QPaintEvent>
 #include <QScopedValueRollback>
@@ -203,10 +204,11 @@ SearchField::SearchField(const QString &prompt, QWidget *parent) : QWidget(paren
     m_edit->setPlaceholderText(prompt);
     m_edit->setAccessibleName(StashwellUIStrings::searchLabel());
     m_edit->installEventFilter(this);
-    setFocusProxy(m_edit);
-    // Tab reaches the text through the field; a click on the field's own parts (the clear button
-    // among them) must not pull the focus into the text.
+    // Tab reaches the text through the field; a click on the clear button must not pull the focus
+    // into the text. Set before the text becomes the focus proxy: a widget hands the policy it is
+    // given on to its proxy, and a text line with Tab focus alone would take no click at all.
     setFocusPolicy(Qt::TabFocus);
+    setFocusProxy(m_edit);
 
     m_clear = new ClearSearchButton(this);
     m_clear->hide();
@@ -314,6 +316,21 @@ void SearchField::place()
 }
 
 void SearchField::resizeEvent(QResizeEvent *) { place(); }
+
+void SearchField::mousePressEvent(QMouseEvent *event)
+{
+    // The well around the text (its padding, the magnifying glass) is the field too: a press there
+    // puts the caret at the end of the text, as a click past its last letter would.
+    if (event->button() != Qt::LeftButton) {
+        QWidget::mousePressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!m_edit->hasFocus()) {
+        m_edit->setFocus(Qt::MouseFocusReason);
+        m_edit->end(false);
+    }
+}
 
 void SearchField::paintEvent(QPaintEvent *)
 {

@@ -4,7 +4,8 @@
 // while there is text (spaces count), a clear button. The text and the keyboard focus are the
 // owner's: textChanged() reports every change (typing, clearing), focusChanged() reports the field
 // gaining and losing focus, and setText()/setFocused() let the owner drive both. Focus shows as an
-// accent border. The clear button empties the text and leaves the focus where it is.
+// accent border. A click anywhere on the well but the clear button puts the focus into the text;
+// the clear button empties the text and leaves the focus where it is.
 // 140 to 240 wide, exactly 32 high.
 
 #include "StashwellUI/Controls/Pressable.h"
@@ -60,6 +61,7 @@ signals:
 protected:
     void paintEvent(QPaintEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
+    void mousePressEvent(QMouseEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,4 +1,5 @@
 #include "StashwellUI/Controls/TagChip.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "StashwellUI/Design/ContinuousShape.h"
 #include "StashwellUI/StashwellUIStrings.h"
@@ -52,7 +53,7 @@ private:
 
 TagChip::TagChip(const QString &name, QWidget *parent) : QWidget(parent), m_name(name)
 {
-    setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+    setSizePolicy(QSizePolicy::Maximum, QSizePolicy::Fixed);
     setAccessibleName(shownText(name));
     m_remove = new RemoveTagButton(this);
     m_remove->hide();
@@ -63,7 +64,7 @@ TagChip::TagChip(const QString &name, QWidget *parent) : QWidget(parent), m_name
     connect(&Theme::instance(), &Theme::changed, this, [this] { update(); });
 }
 
-QString TagChip::shownText(const QString &name) { return u'#' + name; }
+QString TagChip::shownText(const QString &name) { return u'#' + ServerText::shown(name); }
 
 void TagChip::setName(const QString &name)
 {
@@ -101,6 +102,16 @@ QSize TagChip::sizeHint() const
         height = std::max<double>(height, m_remove->sizeHint().height());
     }
     return QSize(static_cast<int>(std::ceil(width)), static_cast<int>(std::ceil(height + 2 * verticalPadding)));
+}
+
+QSize TagChip::minimumSizeHint() const
+{
+    // The hash mark and the ellipsis, and the remove button.
+    const QSize whole = sizeHint();
+    double width = ControlPainting::textSize(chipFont(), QStringLiteral("#\u2026")).width() + 2 * horizontalPadding;
+    if (isRemovable())
+        width += spacing + m_remove->sizeHint().width();
+    return QSize(std::min(whole.width(), static_cast<int>(std::ceil(width))), whole.height());
 }
 
 void TagChip::place()

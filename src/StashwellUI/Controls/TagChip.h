@@ -35,7 +35,8 @@ public:
     Pressable *removeButton() const;
 
     QSize sizeHint() const override;
-    QSize minimumSizeHint() const override { return sizeHint(); }
+    // Narrower than its text: a long tag is shortened with an ellipsis to the width it is given.
+    QSize minimumSizeHint() const override;
 
 protected:
     void paintEvent(QPaintEvent *event) override;

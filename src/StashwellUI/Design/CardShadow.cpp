@@ -137,8 +137,8 @@ namespace {
 
 // The shadow as it is drawn: black, its coverage times `opacity`, premultiplied. Drawn as it is, it
 // takes the raster engine's quick blend of such images; the coverage drawn in the pen's colour
-// through the painter's opacity went through its general road a pixel at a time, eight times as
-// long (0.25 ms against 0.03 for the latest save's, which every frame of the home repaints).
+// through the painter's opacity goes through its general road a pixel at a time, several times
+// as long, and every frame of the home repaints the latest save's shadow.
 QImage tinted(const QSizeF &size, double radius, double blur, qreal ratio, double opacity)
 {
     // Kept by bytes: a wide card's shadow is a megabyte, and a window resized makes one a width.

@@ -195,7 +195,7 @@ namespace {
 
 // A capsule in `color`, through the shape fill that copies its pieces from one small bitmap: a
 // path filled whole hands a thumb of more than 95 rows that is not opaque to the raster engine's
-// threads, and waking them cost 0.3 ms for a thumb a few pixels across.
+// threads, and waking them costs more than filling a thumb a few pixels across.
 void fillCapsule(QPainter &painter, const QRect &rect, const QColor &color)
 {
     ContinuousShape::fill(painter, QRectF(rect), std::min(rect.width(), rect.height()) / 2.0, color);

@@ -6,6 +6,7 @@
 #include "StashwellUI/Controls/ProgressTrack.h"
 #include "StashwellUI/Inspector/InspectorLines.h"
 #include "StashwellUI/Inspector/InspectorPane.h"
+#include "StashwellUI/Layout/FlowLayout.h"
 #include "StashwellUI/Saves/ActionPillButton.h"
 #include "StashwellUI/StashwellUIStrings.h"
 
@@ -24,8 +25,12 @@ LocalMediaSection::LocalMediaSection(QWidget *parent) : QWidget(parent)
     auto *header = new QHBoxLayout;
     m_kicker = new Kicker(StashwellUIStrings::inspectorLocalMedia(), this);
     m_statusLine = new SymbolLine(Tokens::Typography::mono, this);
-    header->addWidget(m_kicker);
-    header->addStretch(1);
+    // The state of the copy is read whole; the heading gives way to it, shortened where the two do
+    // not fit the column side by side ("Media on This Computer" beside "Download failed" is wider
+    // than the narrowest inspector). A heading that asked for its whole width widened the column
+    // past the window's inspector.
+    m_kicker->setSizePolicy(QSizePolicy::Ignored, m_kicker->sizePolicy().verticalPolicy());
+    header->addWidget(m_kicker, 1);
     header->addWidget(m_statusLine);
     column->addLayout(header);
 
@@ -64,13 +69,14 @@ LocalMediaSection::LocalMediaSection(QWidget *parent) : QWidget(parent)
     m_folderLine = new OneLine(Tokens::Typography::monoSmall, &Tokens::Colors::muted, Qt::ElideMiddle, this);
     column->addWidget(m_folderLine);
     m_buttons = new QWidget(this);
-    auto *buttons = new QHBoxLayout(m_buttons);
+    // Side by side where they fit, else one under the other: in some languages the two are wider
+    // together than the narrowest inspector.
+    auto *buttons = new FlowLayout(spacing, m_buttons);
     buttons->setContentsMargins(0, 0, 0, 0);
     m_reveal = new GlassButton(StashwellUIStrings::inspectorShowInFileManager(), QStringLiteral("folder"), Tone::neutral, m_buttons);
     m_remove = new GlassButton(StashwellUIStrings::inspectorRemoveLocalCopy(), QString(), Tone::neutral, m_buttons);
     buttons->addWidget(m_reveal);
     buttons->addWidget(m_remove);
-    buttons->addStretch(1);
     column->addWidget(m_buttons);
     connect(m_reveal, &GlassButton::clicked, this, [this] { emit intentRaised(SaveIntent::reveal()); });
     connect(m_remove, &GlassButton::clicked, this, [this] { emit intentRaised(SaveIntent::removeLocalCopy()); });

@@ -125,6 +125,13 @@ SaveInspector::SaveInspector(const ShelfItem &item, const QList<Collection> &col
     m_text->setTextFormat(Qt::RichText);
     m_text->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
     m_text->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    // A wrapping label asks for the width of its longest word at least: a long address, or a word
+    // of thousands of letters, would widen the whole column past the window's inspector, cutting
+    // off everything in it. The text takes the column's width; a word longer than that is cut at
+    // its edge.
+    QSizePolicy textPolicy = m_text->sizePolicy();
+    textPolicy.setHorizontalPolicy(QSizePolicy::Ignored);
+    m_text->setSizePolicy(textPolicy);
     column->addWidget(m_text);
 
     auto *actions = new QHBoxLayout;

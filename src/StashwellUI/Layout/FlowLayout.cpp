@@ -83,6 +83,21 @@ QList<QLayoutItem *> FlowLayout::visibleItems() const
     return items;
 }
 
+namespace {
+
+// An item is laid out at its ideal width, but no wider than the row where it says it can be
+// narrower (a chip that shortens its text): a long one would otherwise widen the row, and with it
+// every column it stands in, past its window.
+int leastWidth(QLayoutItem &item)
+{
+    const int ideal = item.sizeHint().width();
+    const QWidget *widget = item.widget();
+    const QSize least = widget ? widget->minimumSizeHint() : QSize();
+    return least.isValid() ? std::min(ideal, least.width()) : ideal;
+}
+
+}  // namespace
+
 QList<QSizeF> FlowLayout::idealSizes() const
 {
     QList<QSizeF> sizes;
@@ -113,8 +128,8 @@ QSize FlowLayout::minimumSize() const
 {
     const QMargins margins = contentsMargins();
     int widest = 0;
-    for (const QSizeF &size : idealSizes())
-        widest = std::max(widest, static_cast<int>(std::ceil(size.width())));
+    for (QLayoutItem *item : visibleItems())
+        widest = std::max(widest, leastWidth(*item));
     return QSize(widest + margins.left() + margins.right(), margins.top() + margins.bottom());
 }
 
@@ -125,8 +140,12 @@ void FlowLayout::setGeometry(const QRect &rect)
     const QList<QLayoutItem *> items = visibleItems();
     QList<QSizeF> sizes;
     sizes.reserve(items.size());
-    for (QLayoutItem *item : items)
-        sizes.append(QSizeF(item->sizeHint()));
+    for (QLayoutItem *item : items) {
+        // No wider than the row, where the item can be narrower.
+        QSizeF size(item->sizeHint());
+        size.setWidth(std::max<double>(std::min<double>(size.width(), inner.width()), leastWidth(*item)));
+        sizes.append(size);
+    }
     const Arrangement pass = arrange(sizes, inner.width(), m_spacing);
     for (qsizetype i = 0; i < items.size(); ++i) {
         const QPointF at = pass.positions[i];

@@ -101,8 +101,11 @@ bool canCopy(const QPainter &painter)
         return false;
     const QTransform::TransformationType type = painter.deviceTransform().type();
     // The device transform carries the device pixel ratio as a scale; anything more is drawn directly.
+    // So is a drawing smaller than its points (the frost's picture of what lies under it): a
+    // painter on a bitmap of a ratio below 1 paints at a ratio of 1, so the bitmap would hold the
+    // drawing at full size, its top-left part only, and be copied back enlarged.
     const QTransform &t = painter.deviceTransform();
-    return type <= QTransform::TxScale && t.m11() > 0 && t.m11() == t.m22();
+    return type <= QTransform::TxScale && t.m11() >= 1 && t.m11() == t.m22();
 }
 
 // Where a bitmap painted for `rect` is copied to: its corner on a device pixel, so that the copy is

@@ -1,4 +1,5 @@
 #include "StashwellUI/QuickSave/RecentRow.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "Offline/LocalCopy.h"
 #include "StashwellUI/Controls/Kicker.h"
@@ -72,14 +73,14 @@ QString RecentRow::title(const QString &text)
 {
     for (qsizetype i = 0; i < text.size(); ++i) {
         if (isLineBreak(text.at(i)))
-            return text.left(i);
+            return ServerText::shown(text.left(i));
     }
-    return text;
+    return ServerText::shown(text);
 }
 
 QString RecentRow::byline(const Handle &handle, Date savedAt, Date now)
 {
-    return u'@' + handle.name + QStringLiteral(" \u00B7 ") + Formatting::ago(savedAt, now);
+    return u'@' + ServerText::shown(handle.name) + QStringLiteral(" \u00B7 ") + Formatting::ago(savedAt, now);
 }
 
 QString RecentRow::accessibleText() const { return titleText() + QStringLiteral(", ") + bylineText(); }

@@ -1,4 +1,5 @@
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "Capture/PostLink.h"
 #include "Offline/LocalCopy.h"
@@ -267,8 +268,6 @@ SaveLinkSheet::SaveLinkSheet(QWidget *parent) : QDialog(parent, dialogWindowFlag
     };
     applyTints();
     connect(&Theme::instance(), &Theme::changed, this, applyTints);
-    // Painted ahead in the other appearance.
-    connect(&Theme::instance(), &Theme::changed, this, [this] { m_ahead = QImage(); });
 
     applyPhase();
 }
@@ -352,8 +351,8 @@ QString SaveLinkSheet::fetchingLink(const QString &url)
 QString SaveLinkSheet::authorText(const Post &post)
 {
     if (post.link.isX())
-        return u'@' + post.author.handle.name;
-    return post.author.name;
+        return u'@' + ServerText::shown(post.author.handle.name);
+    return ServerText::shown(post.author.name);
 }
 
 void SaveLinkSheet::applyPhase()
@@ -482,76 +481,9 @@ bool SaveLinkSheet::event(QEvent *event)
     return handled;
 }
 
-SaveLinkSheet::Look SaveLinkSheet::look() const
-{
-    return Look{url(), m_phase, m_downloadsMedia, m_quality, m_collection, m_collections, size(), devicePixelRatioF(), isActiveWindow()};
-}
-
-void SaveLinkSheet::paintAhead()
-{
-    if (isVisible())
-        return;
-    // At the size it opens at, its parts placed as they will be. (A part hidden while the sheet
-    // is hidden, the quality with media downloads off, counts until the sheet shows: that sheet
-    // opens smaller than the image and paints its parts.)
-    ensurePolished();
-    fitToSizeHint(*this, m_fitting);
-    if (QLayout *column = layout())
-        column->activate();
-    const qreal ratio = devicePixelRatioF();
-    QImage image(size() * ratio, QImage::Format_ARGB32_Premultiplied);
-    if (image.isNull())
-        return;
-    image.setDevicePixelRatio(ratio);
-    image.fill(Qt::transparent);
-    render(&image);
-    m_ahead = std::move(image);
-    m_aheadLook = look();
-    for (QWidget *part : findChildren<QWidget *>())
-        part->installEventFilter(this);
-}
-
-bool SaveLinkSheet::holdsPaintedAhead() const { return !m_ahead.isNull() && m_aheadLook == look(); }
-
-bool SaveLinkSheet::eventFilter(QObject *watched, QEvent *event)
-{
-    // A part painted in the image already on screen.
-    if (m_aheadShowing && event->type() == QEvent::Paint)
-        return true;
-    return QDialog::eventFilter(watched, event);
-}
-
-void SaveLinkSheet::changeEvent(QEvent *event)
-{
-    switch (event->type()) {
-    case QEvent::LanguageChange:
-    case QEvent::FontChange:
-    case QEvent::PaletteChange:
-    case QEvent::StyleChange:
-        m_ahead = QImage();
-        break;
-    default:
-        break;
-    }
-    QDialog::changeEvent(event);
-}
-
 void SaveLinkSheet::paintEvent(QPaintEvent *)
 {
     QPainter painter(this);
-    m_aheadShowing = false;
-    if (isVisible() && !m_ahead.isNull()) {
-        // Only the first paint once shown: what the user does next (the pointer over a button,
-        // the field's caret) is painted by the parts.
-        const bool holds = holdsPaintedAhead();
-        const QImage ahead = std::exchange(m_ahead, QImage());
-        if (holds) {
-            painter.drawImage(QPointF(0, 0), ahead);
-            m_aheadShowing = true;
-            QMetaObject::invokeMethod(this, [this] { m_aheadShowing = false; }, Qt::QueuedConnection);
-            return;
-        }
-    }
     painter.fillRect(rect(), Tokens::Colors::card());
 }
 

@@ -88,15 +88,6 @@ public:
     // Makes its window on the display now, unmapped, so that opening it later only maps it. Unlike
     // winId(), this leaves the parent's other children as they are (not native windows).
     void makeWindowAhead() { create(); }
-    // Paints the hidden sheet now, at the size it opens at, into an image that its first paint
-    // once shown puts on screen in place of painting each of its parts: opening it then costs a
-    // copy. Only while nothing it shows has changed since (its link, phase and choices, its size
-    // and pixel ratio, the theme, the language) and its window is not active yet (on X11 the
-    // window manager activates it after its first paint); else, and after that first paint, it
-    // paints as usual.
-    void paintAhead();
-    // Whether the sheet's first paint once shown would show what paintAhead() painted.
-    bool holdsPaintedAhead() const;
 
     // The parts, for the page's focus handling and for tests.
     LinkField *linkField() const { return m_field; }
@@ -135,26 +126,8 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
     void paintEvent(QPaintEvent *event) override;
     bool event(QEvent *event) override;
-    bool eventFilter(QObject *watched, QEvent *event) override;
-    void changeEvent(QEvent *event) override;
 
 private:
-    // What the sheet's look follows besides the theme and the language.
-    struct Look {
-        QString url;
-        SaveLinkPhase phase;
-        bool downloadsMedia = true;
-        Quality quality = Quality::original;
-        std::optional<Collection::ID> collection;
-        QList<Collection> collections;
-        QSize size;
-        qreal ratio = 1;
-        // Active, its focused part shows so: painted ahead it was not.
-        bool active = false;
-        friend bool operator==(const Look &, const Look &) = default;
-    };
-    Look look() const;
-
     void applyPhase();
     void applyMainButton();
     void applySummary();
@@ -163,13 +136,6 @@ private:
     // Return outside a button: the main button's action when it allows one.
     void defaultAction();
 
-    // The sheet painted ahead and what it showed then; cleared by its first paint once shown.
-    QImage m_ahead;
-    Look m_aheadLook;
-    // True from a paint that put m_ahead on screen until the event loop turns: the parts' own
-    // paints in that frame would paint what the image already holds. No part is opaque, so any
-    // later frame that paints a part paints the sheet under it first, which sets this false.
-    bool m_aheadShowing = false;
     SaveLinkPhase m_phase;
     bool m_downloadsMedia = true;
     Quality m_quality = Quality::original;

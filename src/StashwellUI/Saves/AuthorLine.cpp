@@ -1,4 +1,5 @@
 #include "StashwellUI/Saves/AuthorLine.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "StashwellUI/Pictures/Avatar.h"
 #include "StashwellUI/Pictures/CachedImage.h"
@@ -63,8 +64,8 @@ AuthorLine::AuthorLine(const Author &author, std::optional<QString> detail, doub
 QString AuthorLine::handleText(const Handle &handle)
 {
     if (handle.name.contains(u'.'))
-        return handle.name;
-    return u'@' + handle.name;
+        return ServerText::shown(handle.name);
+    return u'@' + ServerText::shown(handle.name);
 }
 
 std::optional<QString> AuthorLine::detailText() const
@@ -89,7 +90,7 @@ QSizeF AuthorLine::sizeHint() const
     const QString handle = handleText();
     const std::optional<QString> detail = detailText();
     const double captionWidth = advance(m_captionFont, handle) + (detail ? detailSpacing + advance(m_captionFont, *detail) : 0);
-    const double textWidth = std::max(advance(m_nameFont, m_author.name), captionWidth);
+    const double textWidth = std::max(advance(m_nameFont, ServerText::shown(m_author.name)), captionWidth);
     const double textHeight = lineHeight(m_nameFont) + lineSpacing + lineHeight(m_captionFont);
     return QSizeF(std::ceil(m_size + avatarSpacing + textWidth), std::ceil(std::max(m_size, textHeight)));
 }
@@ -107,7 +108,7 @@ AuthorLine::Layout AuthorLine::layout(const QRectF &rect) const
     const double available = std::max(0.0, rect.right() - x);
     const double top = midY - columnHeight / 2;
 
-    Fitted name = fitted(m_nameFont, m_author.name, available);
+    Fitted name = fitted(m_nameFont, ServerText::shown(m_author.name), available);
     l.shownName = std::move(name.text);
     l.name = QRectF(x, top, std::min(available, name.advance), nameHeight);
 

@@ -1,4 +1,5 @@
 #include "StashwellUI/Saves/LatestSaveHero.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "StashwellUI/Saves/ActionPillButton.h"
 #include "StashwellUI/Saves/AuthorLine.h"
@@ -390,12 +391,12 @@ QString LatestSaveHero::visibleSummary() const { return static_cast<const Summar
 
 QString LatestSaveHero::titleText(const Post &post)
 {
-    return post.text.section(u'\n', 0, 0);
+    return ServerText::shown(post.text.section(u'\n', 0, 0));
 }
 
 QString LatestSaveHero::authorNameText(const Author &author)
 {
-    return author.name + kSeparator;
+    return ServerText::shown(author.name) + kSeparator;
 }
 
 QString LatestSaveHero::handleText(const Author &author)

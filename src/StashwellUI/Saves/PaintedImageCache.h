@@ -85,7 +85,6 @@ public:
     // Another budget: the images least recently drawn go until the rest fit in it.
     void setBudget(std::int64_t budget) { m_images.setMaxCost(costOf(budget)); }
     void clear() { m_images.clear(); }
-    void forget(const Save::ID &id, const QSizeF &area, qreal ratio) { m_images.remove(Key{id, pixelsOf(area, ratio).width()}); }
     int size() const { return int(m_images.count()); }
     // How many times an item was painted anew.
     int renders() const { return m_renders; }

@@ -44,9 +44,6 @@ public:
     void setBudgetBytes(std::int64_t bytes) { m_images.setBudget(bytes); }
 
     void clear() { m_images.clear(); }
-    // Lets go of the save's image kept for a rectangle of `size` on a device of `ratio`, whatever
-    // its look.
-    void forget(const Save::ID &id, const QSizeF &size, qreal ratio) { m_images.forget(id, size, ratio); }
     int size() const { return m_images.size(); }
     // How many times an item was painted anew (for tests and benchmarks).
     int renders() const { return m_images.renders(); }
@@ -55,7 +52,7 @@ protected:
     // Whether a frame paints an item with no image of its look in place, leaving the image to be
     // made ahead of time (the shelf does while idle, the items on screen first): made in the frame
     // that shows the item, the image's new memory, cleared page by page, and its copy onto the
-    // window cost more than the item's painting (the new cards of a search took twice as long).
+    // window cost more than the item's painting.
     // Not on glass: a translucent body painted in place and one copied from its image differ by a
     // shade, and the item would change as its image came.
     static bool paintsInPlace(const PaintedSurroundings &around) { return around.surface == Surface::solid; }

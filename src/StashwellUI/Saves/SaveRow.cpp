@@ -1,4 +1,5 @@
 #include "StashwellUI/Saves/SaveRow.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "StashwellUI/Controls/RoundIconButton.h"
 #include "StashwellUI/Design/Tokens.h"
@@ -74,12 +75,12 @@ bool operator==(const SaveRow &a, const SaveRow &b)
 
 QString SaveRow::nameText() const
 {
-    return m_item.save().post().author.name;
+    return ServerText::shown(m_item.save().post().author.name);
 }
 
 QString SaveRow::handleText() const
 {
-    return QStringLiteral("@") + m_item.save().post().author.handle.name;
+    return QStringLiteral("@") + ServerText::shown(m_item.save().post().author.handle.name);
 }
 
 QString SaveRow::accessibleText() const

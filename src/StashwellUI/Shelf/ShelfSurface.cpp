@@ -574,16 +574,7 @@ bool ShelfSurface::prepareSlice()
     const double bottom = top + viewport()->height();
     const qreal ratio = viewport()->devicePixelRatioF();
     const auto outOfTime = [&clock] { return clock.elapsed() >= detail::ShelfPrepare::sliceMs; };
-    const detail::ShelfPaint paint = painting();
-    if (!paint.ahead(m_states, top, bottom, ratio, outOfTime))
-        return false;
-    // Then what the other layout would show first, around the item a switch keeps in place.
-    const std::optional<ShelfGeometry::Hit> anchor = topItem();
-    if (!anchor)
-        return true;
-    const QRectF r = itemRect(anchor->block, anchor->index);
-    return paint.aheadSwitched(anchor->block, anchor->index, r.top(), r.height(), viewport()->height(), ratio, outOfTime,
-                               m_switchedAhead);
+    return painting().ahead(m_states, top, bottom, ratio, outOfTime);
 }
 
 ShelfSurface::Built *ShelfSurface::builtFor(const Pointer &pointer, qsizetype *index)
@@ -884,10 +875,8 @@ bool onAnXServer()
 
 // Whether a frame's copies are shared among threads. On an X server the frame is taken by the
 // server's process, which wants a processor as soon as the frame is handed over, as do the other
-// programs on screen: there the threads woken for the copies compete with it, and on Xvfb at
-// 100,000 saves the inputs reached the screen sooner painted on this thread alone (the inspector
-// opened and closed at 1.10 x the bare window's median instead of 1.30, the grid/list switch at
-// 0.97 instead of 1.07, a search keystroke at 1.52 instead of 1.58). Elsewhere (offscreen,
+// programs on screen: there the threads woken for the copies compete with it for the processors,
+// and a frame painted on this thread alone reaches the screen sooner. Elsewhere (offscreen,
 // Wayland) the frame stays in the program's memory until it is composed, and the threads share it.
 bool sharesCopies() { return !onAnXServer(); }
 
@@ -962,10 +951,9 @@ namespace {
 
 // Whether a scroll had better move the viewport's pixels than paint them again. Qt's X11 backing
 // store moves them in a pixmap on the X server: it first uploads there whatever was painted since
-// the last move, and the next paint waits for the server to have done it all. On an X server at
-// 100,000 saves, wheel steps of each kind taken in turn reached the screen sooner painted whole
-// (4.2 against 4.6 ms median, 8.0 against 10.6 ms at the slowest). The other backing stores
-// (offscreen, Wayland) move the pixels in the program's own memory, which is cheaper than painting.
+// the last move, and the next paint waits for the server to have done it all, so that a scroll
+// painted whole reaches the screen sooner there. The other backing stores (offscreen, Wayland)
+// move the pixels in the program's own memory, which is cheaper than painting.
 bool scrollsMovePixels() { return !onAnXServer(); }
 
 }  // namespace

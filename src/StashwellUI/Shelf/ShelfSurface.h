@@ -5,8 +5,7 @@
 // cards or a list of rows on a pane, ShelfCollection) or a widget of the page's own (the hero, a
 // section header). No save ever becomes a widget: cards and rows are painters, made only for the
 // saves on screen and just around it, painted through the card and row caches (those just out of
-// view ahead of time, while the shelf is idle, and then what the other layout would show first),
-// and let go when they scroll away.
+// view ahead of time, while the shelf is idle), and let go when they scroll away.
 //
 // The layout is arithmetic over row offsets (ShelfGeometry), so a hundred thousand saves lay out
 // on every change of width or column count and the saves on screen are found by a binary search.
@@ -316,7 +315,6 @@ private:
 
     detail::ShelfPrepare m_prepare;     // painting ahead while the shelf is idle
     bool m_aroundPending = false;       // painters around the screen wait for painting ahead
-    detail::SwitchedAhead m_switchedAhead;   // images painted ahead for the other layout
     QRegion m_invalidated;
     int m_lastPainted = 0;
 };

@@ -1,4 +1,5 @@
 #include "StashwellUI/Sidebar/LibrarySidebar.h"
+#include "StashwellUI/Design/ServerText.h"
 
 #include "StashwellUI/Controls/CaptureButton.h"
 #include "StashwellUI/Controls/ControlPainting.h"
@@ -484,7 +485,7 @@ void LibrarySidebar::rebuildAuthors()
     for (const Author &author : std::as_const(m_content.authors)) {
         const Filter filter = Filter::author(author.handle);
         // Authors take no drops: only the selection lights them.
-        SidebarRow *row = makeRow(author.name, filter, false, m_authorsSection);
+        SidebarRow *row = makeRow(ServerText::shown(author.name), filter, false, m_authorsSection);
         const double side = 18;
         auto *avatar = new Avatar(author.name, author.avatar, side, row);
         avatar->setAttribute(Qt::WA_TransparentForMouseEvents);

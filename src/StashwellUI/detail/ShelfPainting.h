@@ -26,18 +26,6 @@ struct ShelfCollection;
 
 namespace detail {
 
-// The images painted ahead for the other layout (see ShelfPaint::aheadSwitched()): that layout,
-// and each image's save and size. Only those of the latest top item are kept.
-struct SwitchedAhead {
-    ShelfLayout layout = ShelfLayout::grid;
-    struct Image {
-        Save::ID id;
-        QSizeF size;
-        friend bool operator==(const Image &, const Image &) = default;
-    };
-    std::vector<Image> made;
-};
-
 struct ShelfPaint {
     const ShelfGeometry &geometry;
     ShelfPictures &pictures;
@@ -72,18 +60,6 @@ struct ShelfPaint {
     bool ahead(const std::vector<ShelfBlockState> &states, double top, double bottom, qreal ratio,
                const std::function<bool()> &outOfTime) const;
 
-    // Paints ahead the images of what a switch of collection block `block` to its other layout
-    // would show first (a grid's cards as a list's rows, or the other way): the item at `anchor`
-    // kept where a switch keeps it (keptTop() of `anchorTop` below the viewport's top, in a cell
-    // `anchorHeight` tall now) and the items after it down to `viewportHeight`. The first switch
-    // then copies images, as every later one does, instead of painting a screen of rows anew.
-    // Never more than a quarter of a cache. `made` holds the images made so far for earlier top
-    // items: once all are done, those no longer wanted are let go (after a scroll or a new list, a
-    // screen of images a switch will not show would otherwise stay until the cache is full).
-    // Whether all were done before `outOfTime` said so.
-    bool aheadSwitched(qsizetype block, qsizetype anchor, double anchorTop, double anchorHeight,
-                       double viewportHeight, qreal ratio, const std::function<bool()> &outOfTime,
-                       SwitchedAhead &made) const;
 };
 
 }  // namespace detail

@@ -22,7 +22,8 @@ namespace sw::detail {
 class ShelfPrepare {
 public:
     // How long one turn of painting ahead may take, in ms. Shorter turns keep an input waiting
-    // less, but paint fewer cards ahead between frames (2 ms made the grid's scroll frames slower).
+    // less, but paint fewer cards ahead between frames, so that a scroll meets more cards with no
+    // image yet.
     static constexpr int sliceMs = 4;
     // The pause between two such turns, in ms.
     static constexpr int yieldMs = 1;

@@ -256,7 +256,12 @@ namespace {
 // every line before it broke where the same words with more after them would.
 InBox placed(const QString &text, const QFont &font, double width, double height, double spacing, bool *decided)
 {
-    InBox box{std::make_unique<QTextLayout>(text, font)};
+    // A text layout breaks lines at a line separator only: a line feed would be laid out as a
+    // character of no width, joining the words on either side. The separator takes its place, one
+    // character for one, so every position in the layout is still the text's.
+    QString lines = text;
+    lines.replace(u'\n', QChar::LineSeparator);
+    InBox box{std::make_unique<QTextLayout>(lines, font)};
     QTextLayout &layout = *box.layout;
     // Kept past endLayout(): drawing the lines would otherwise shape them a second time.
     layout.setCacheEnabled(true);

@@ -61,6 +61,8 @@ private slots:
             window.update();
         else
             QCoreApplication::postEvent(&window, new QEvent(QEvent::UpdateRequest));
+        // The frame waited for (a busy machine paints late), then a while for one too many.
+        QTRY_COMPARE_WITH_TIMEOUT(window.paints - paintsBefore, lines, 10000);
         QTest::qWait(50);
         qApp->removeEventFilter(&log);
         QCOMPARE(log.frames(), lines);

@@ -10,9 +10,11 @@
 #include <QCloseEvent>
 #include <QDialog>
 #include <QMenu>
+#include <QProcess>
 #include <QTest>
 #include <QTimer>
 
+#include <csignal>
 #include <memory>
 
 using namespace sw::app;
@@ -122,6 +124,36 @@ private slots:
         sendQtsQuit();
         QCOMPARE(saves, 1);
         QCOMPARE(exits, 2);
+    }
+
+    // A SIGTERM while another thread holds the dynamic loader (loading a library that never
+    // finishes, as a plugin may take its time): nothing after the event loop can end, since the
+    // process's exit waits for the loader, and the last resort must still end the process. Armed
+    // by starting a thread, it waited for the loader itself and the process never ended.
+    void theLastResortEndsWhileTheLoaderIsHeld()
+    {
+#ifndef LOADER_HOLD
+        QSKIP("the library that holds the loader is built on x86-64 only");
+#else
+        QProcess probe;
+        probe.setProcessChannelMode(QProcess::SeparateChannels);
+        probe.start(QStringLiteral(QUIT_PROBE), {QStringLiteral(LOADER_HOLD)});
+        QVERIFY2(probe.waitForStarted(), qPrintable(probe.errorString()));
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += probe.readAllStandardError()).contains("loader held"), 30000);
+        ::kill(pid_t(probe.processId()), SIGTERM);
+        // The bound is the program's own two seconds and all the slack a busy machine may need.
+        const bool ended = probe.waitForFinished(30000);
+        said += probe.readAllStandardError();
+        if (!ended) {
+            probe.kill();
+            probe.waitForFinished();
+        }
+        QVERIFY2(ended, said.constData());
+        QCOMPARE(probe.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(probe.exitCode(), 0);
+        QVERIFY2(said.contains("did not end in time"), said.constData());
+#endif
     }
 };
 

@@ -11,6 +11,7 @@
 #include "Stashwell/Window/SettingsWindow.h"
 #include "StashwellUI/Design/Fonts.h"
 #include "StashwellUI/Design/Tokens.h"
+#include "StashwellUI/Pictures/PaintMemo.h"
 #include "StashwellUI/Shelf/ShelfSurface.h"
 
 #include <QBackingStore>
@@ -55,6 +56,39 @@ protected:
 
 private:
     QColor m_colour;
+};
+
+// A dark line two points tall across white, `row` points from the top (none when negative):
+// filled directly, or copied from a kept bitmap as the shelf draws its cards' texts and pictures.
+class Line : public QWidget {
+public:
+    Line(int row, bool kept, QWidget *parent) : QWidget(parent), m_row(row), m_kept(kept) {}
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        QPainter painter(this);
+        painter.fillRect(rect(), Qt::white);
+        if (m_row < 0)
+            return;
+        // A bitmap of the line with white around it: the line 8 points from its top.
+        const QRectF area(0, m_row - 8, width(), 24);
+        const auto line = [](QPainter &p, const QRectF &into) {
+            p.fillRect(into, Qt::white);
+            p.fillRect(QRectF(into.left(), into.top() + 8, into.width(), 2), Qt::black);
+        };
+        if (!m_kept) {
+            line(painter, area);
+            return;
+        }
+        // Drawn twice: the first drawing of a kind is made in a scratch bitmap, the next kept.
+        for (int i = 0; i < 2; ++i)
+            PaintMemo::draw(painter, area, PaintMemo::key(QLatin1StringView("test.line"), m_row), line);
+    }
+
+private:
+    int m_row;
+    bool m_kept;
 };
 
 // Blocks of colour whose edges fall between the blocks of pixels that every level's scale takes
@@ -122,6 +156,8 @@ private slots:
     void paintsOnlyTheBand();
     void readsWhatTheContentPaintedBeneath_data();
     void readsWhatTheContentPaintedBeneath();
+    void blursInPlace_data();
+    void blursInPlace();
     void flatContent_data();
     void flatContent();
     void underAnOpaqueVeilOnlyTheTailIsFrosted();
@@ -506,6 +542,84 @@ void TestProgressiveBlur::underAnOpaqueVeilOnlyTheTailIsFrosted()
         }
     }
     QVERIFY(tailFrosted);
+}
+
+void TestProgressiveBlur::blursInPlace_data()
+{
+    QTest::addColumn<bool>("onScreen");
+    QTest::addColumn<bool>("kept");
+    QTest::addColumn<int>("quality");
+    QTest::addColumn<int>("row");
+    for (const bool onScreen : {false, true})
+        for (const bool kept : {false, true})
+            for (int level = 0; level < ProgressiveBlurView::kLevels; ++level)
+                for (const int row : {150, 170})
+                    QTest::addRow("%s, %s, level %d, line at %d", onScreen ? "on screen" : "grabbed",
+                                  kept ? "kept bitmap" : "filled", level, row)
+                        << onScreen << kept << level << row;
+}
+
+// The bottom band blurs what lies under it where it lies: a line under the band stays at its row,
+// spread a little by the blur, never moved nor enlarged, however it was drawn. On screen a band
+// repainted in part paints the content again, as a grab does. (Also run at a device pixel ratio
+// of 2, see CMakeLists.txt.)
+void TestProgressiveBlur::blursInPlace()
+{
+    QFETCH(bool, onScreen);
+    QFETCH(bool, kept);
+    QFETCH(int, quality);
+    QFETCH(int, row);
+    const auto shown = [&](int line) {
+        QWidget window;
+        window.resize(320, 240);
+        auto *content = new Line(line, kept, &window);
+        content->setGeometry(10, 20, 300, 200);
+        auto *edges = new SoftScrollEdges(content, false, true);
+        edges->setSafeAreaInsets(QMargins(0, 0, 0, 60));
+        ScrollEdgeFrostSetting::set(window, ProgressiveBlur::frost());
+        ProgressiveBlurView::of(*edges, VerticalEdge::bottom)->setQuality(quality);
+        if (!onScreen)
+            return window.grab().toImage().convertToFormat(QImage::Format_RGB32);
+        window.show();
+        if (!QTest::qWaitForWindowExposed(&window))
+            return QImage();
+        // Part of the band: the content under it is painted again for the frost.
+        window.repaint(QRect(0, 160, window.width(), 40));
+        const auto *buffer = dynamic_cast<const QImage *>(window.backingStore()->paintDevice());
+        if (!buffer)
+            return QImage();
+        QImage image = buffer->copy(QRect(QPoint(), window.size() * buffer->devicePixelRatio())).convertToFormat(QImage::Format_RGB32);
+        image.setDevicePixelRatio(buffer->devicePixelRatio());
+        return image;
+    };
+    const QImage with = shown(row);
+    const QImage without = shown(-1);
+    QVERIFY(!with.isNull() && with.size() == without.size());
+    const qreal ratio = with.devicePixelRatio();
+    // The line's mass: how much darker each pixel row is with the line than without it.
+    double mass = 0;
+    double moment = 0;
+    int first = -1;
+    int last = -1;
+    for (int y = 0; y < with.height(); ++y) {
+        double darker = 0;
+        for (int x = 0; x < with.width(); ++x)
+            darker += std::max(0, qGray(without.pixel(x, y)) - qGray(with.pixel(x, y)));
+        mass += darker;
+        moment += darker * (y + 0.5);
+        if (darker > 0.1 * with.width() * 255 / 8) {
+            first = first < 0 ? y : first;
+            last = y;
+        }
+    }
+    QVERIFY(mass > 0);
+    // In the window's points: the line's middle lies at 20 + row + 1.
+    const double centre = moment / mass / ratio;
+    const double spread = (last - first + 1) / ratio;
+    const QString why = QStringLiteral("centre %1, spread %2 (dpr %3)").arg(centre).arg(spread).arg(ratio);
+    QVERIFY2(std::abs(centre - (20 + row + 1)) < 2, qPrintable(why));
+    // Blurred by the scale the content is taken at, not doubled.
+    QVERIFY2(first >= 0 && spread <= 2 + 2 * 4, qPrintable(why));
 }
 
 void TestProgressiveBlur::flatContent_data()

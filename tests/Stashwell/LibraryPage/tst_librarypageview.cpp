@@ -11,6 +11,7 @@
 #include "Stashwell/Pages/Library/LibraryPage.h"
 #include "Stashwell/Pages/Library/LibrarySelection.h"
 #include "Stashwell/Pages/Library/LibraryUndo.h"
+#include "Stashwell/Pages/Library/ShelfViewState.h"
 #include "Gallery.h"
 #include "PageRig.h"
 
@@ -18,6 +19,7 @@
 #include "Stashwell/Pages/Library/LibraryPageView.h"
 #include "Stashwell/Presenters/ShelfPresenter.h"
 #include "StashwellUI/Controls/GlassButton.h"
+#include "StashwellUI/Controls/SectionHeader.h"
 #include "StashwellUI/Controls/SearchField.h"
 #include "StashwellUI/Controls/SidebarRow.h"
 #include "StashwellUI/Inspector/BulkPanel.h"
@@ -25,6 +27,7 @@
 #include "StashwellUI/Inspector/SaveInspector.h"
 #include "StashwellUI/Playback/PlayerSheet.h"
 #include "StashwellUI/Shelf/ShelfBar.h"
+#include "StashwellUI/Shelf/ShelfCollection.h"
 #include "StashwellUI/Shelf/ShelfSurface.h"
 #include "StashwellUI/Shelf/ShelfTemplate.h"
 #include "StashwellUI/Sidebar/CollectionCreator.h"
@@ -71,6 +74,31 @@ Post coverPost(const QString &digits)
 }
 
 // Records, at each paint of a widget, what `probe` says then.
+// The collections the shelf's surface draws.
+QList<ShelfCollection> drawnCollections(LibraryPageView &view)
+{
+    QList<ShelfCollection> drawn;
+    for (const ShelfSurface::Block &block : view.content().surface().blocks())
+        if (const auto *collection = std::get_if<ShelfCollection>(&block))
+            drawn.append(*collection);
+    return drawn;
+}
+
+// How many saves the shelf's surface draws, the hero among them.
+qsizetype drawnCount(LibraryPageView &view)
+{
+    qsizetype count = 0;
+    for (const ShelfSurface::Block &block : view.content().surface().blocks()) {
+        if (const auto *collection = std::get_if<ShelfCollection>(&block))
+            count += collection->items.size();
+        else if (const auto *widget = std::get_if<ShelfSurface::WidgetBlock>(&block);
+                 widget && widget->widget && widget->widget->isVisibleTo(&view.content().surface())
+                 && !qobject_cast<SectionHeader *>(widget->widget))
+            ++count;
+    }
+    return count;
+}
+
 class PaintWatch : public QObject {
 public:
     PaintWatch(QWidget *widget, std::function<bool()> probe) : m_probe(std::move(probe)) { widget->installEventFilter(this); }
@@ -154,12 +182,13 @@ private slots:
         QCOMPARE(w.rig.page->query(), QStringLiteral("kite"));
         w.turn();
         QCOMPARE(w.view.bar().subtitle(), S::titleSavedCount(1));
-        QCOMPARE(w.view.shelfPresenter().query(), QStringLiteral("kite"));
+        QCOMPARE(drawnCollections(w.view).size(), qsizetype(1));
+        QCOMPARE(drawnCollections(w.view).first().items.size(), qsizetype(1));
 
         emit w.view.bar().layoutChosen(ShelfLayout::list);
         QCOMPARE(w.rig.page->layout(), ShelfLayout::list);
         w.turn();
-        QCOMPARE(w.view.shelfPresenter().layout(), ShelfLayout::list);
+        QCOMPARE(drawnCollections(w.view).first().layout, ShelfLayout::list);
 
         // Ctrl+F from the Router puts the focus in the search field.
         w.view.sidebar().setFocus();
@@ -198,7 +227,7 @@ private slots:
         QVERIFY(w.view.frame().showsInspector());
         QVERIFY(w.view.inspector());
         QCOMPARE(w.view.inspector()->item().save().id(), saveID(2));
-        QCOMPARE(w.view.shelfPresenter().selection(), saveID(2));
+        QCOMPARE(drawnCollections(w.view).first().selection, saveID(2));
 
         // The inspector's intent reaches the page with its item.
         emit w.view.inspector()->intentRaised(saveID(2), SaveIntent::favourite());
@@ -214,7 +243,7 @@ private slots:
         QVERIFY(w.view.bulkPanel());
         QVERIFY(!w.view.inspector());
         QCOMPARE(w.view.bulkPanel()->items().size(), qsizetype(2));
-        QCOMPARE(w.view.shelfPresenter().highlighted(), w.rig.page->selection().chosen());
+        QCOMPARE(drawnCollections(w.view).first().highlighted, w.rig.page->selection().chosen());
         emit w.view.bulkPanel()->trashRequested();
         QVERIFY(w.rig.save(2).isTrashed());
         QVERIFY(w.rig.save(3).isTrashed());
@@ -315,25 +344,20 @@ private slots:
         fresh.setQuery(query);
         if (selected)
             fresh.selection().setCurrent(saveID(selected));
-        QCOMPARE(page.matchingItems(), fresh.matchingItems());
         QCOMPARE(page.visibleItems(), fresh.visibleItems());
         QCOMPARE(page.sidebarContent(), fresh.sidebarContent());
         QCOMPARE(page.status(), fresh.status());
         QCOMPARE(page.selection().currentItem(), fresh.selection().currentItem());
-        ShelfPresenter shown;
+        ShelfPresenter shown(fresh.viewState());
         shown.setShelf(fresh.shelf());
-        shown.setFilter(filter);
-        shown.setQuery(query);
-        shown.setSelection(fresh.selection().current());
         shown.setTitle(w.view.shelfPresenter().title());
         QCOMPARE(w.view.shelfPresenter().arrangement(), shown.arrangement());
-        QCOMPARE(w.view.shelfPresenter().visibleOrder(), shown.visibleOrder());
         if (selected) {
             QVERIFY(w.view.inspector());
             QCOMPARE(w.view.inspector()->item(), *fresh.selection().currentItem());
         }
         // The save's card shows the last step.
-        const QList<ShelfItem> &order = w.view.shelfPresenter().visibleOrder();
+        const QList<ShelfItem> &order = page.visibleItems();
         const auto downloading = std::find_if(order.begin(), order.end(),
                                               [](const ShelfItem &item) { return item.save().id() == saveID(2); });
         if (downloading != order.end())
@@ -393,12 +417,12 @@ private slots:
         layout->addWidget(view);
         const auto counted = [&] {
             return view->sidebar().content().count(Filter::all()) == std::optional<qsizetype>(4)
-                && view->shelfPresenter().visibleCount() == 4;
+                && drawnCount(*view) == 4;
         };
         const auto blank = [&] {
             const SidebarContent &shown = view->sidebar().content();
             return shown.counts.isEmpty() && shown.authors.isEmpty() && shown.collections.size() == 2
-                && view->shelfPresenter().visibleCount() == 0 && !view->content().isEmpty()
+                && drawnCount(*view) == 0 && !view->content().isEmpty()
                 && view->bar().title() == S::titleAllSaves();
         };
         QCOMPARE(counted(), countsFirst);

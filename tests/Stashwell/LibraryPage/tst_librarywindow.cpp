@@ -3,10 +3,13 @@
 // window opens the Save Link sheet, which finds the post; Save keeps it, the save is selected with
 // its toast; Delete on the shelf trashes it, the toast's Undo brings it back, the Edit menu's Redo
 // and Undo go over the same step; the application quits, starts again, and the save is there.
-// Also: a sheet that ends after a newer request was made never closes the newer sheet; and
-// pictures of the running window in each look.
+// Also: a sheet that ends after a newer request was made never closes the newer sheet; the Edit
+// menu names its step in each language's own sentence; and pictures of the running window in each
+// look.
 
 #include "HttpServer.h"
+
+#include "Capture/CaptureStrings.h"
 
 #include "StashKit/Curator.h"
 #include "Stashwell/App/StashwellApp.h"
@@ -19,12 +22,14 @@
 #include "Stashwell/Pages/Library/LibraryUndo.h"
 #include "Stashwell/Pages/Library/LibraryPageView.h"
 #include "Stashwell/Presenters/ShelfPresenter.h"
+#include "Stashwell/Preferences/AppLanguage.h"
 #include "Stashwell/Preferences/Preferences.h"
 #include "Stashwell/Router/Router.h"
 #include "Stashwell/StashwellStrings.h"
 #include "Stashwell/Window/GlassBackdrop.h"
 #include "Stashwell/Window/LibraryWindow.h"
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
+#include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Shelf/ShelfSurface.h"
 #include "StashwellUI/Design/Tokens.h"
 #include "StashwellUI/Toasts/ToastBubble.h"
@@ -33,7 +38,10 @@
 
 #include <QDir>
 #include <QDropEvent>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
+#include <QScopeGuard>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -43,6 +51,8 @@ using namespace sw::app;
 using namespace sw::test;
 
 using S = StashwellStrings;
+
+Q_DECLARE_METATYPE(sw::app::AppLanguage)
 
 namespace {
 
@@ -156,10 +166,10 @@ private slots:
             QVERIFY(!app.libraryPage().toast().offersUndo());
             QCOMPARE(app.libraryWindow().undoStack()->redoText(), S::undoMoveToTrash());
             // The Edit menu goes back and forth over the same step, named after it.
-            QCOMPARE(app.commands().redo()->text(), MenuCommands::named(S::menuRedo(), S::undoMoveToTrash()));
+            QCOMPARE(app.commands().redo()->text(), MenuCommands::redoTitle(S::undoMoveToTrash()));
             app.commands().redo()->trigger();
             QVERIFY(app.curator().library().save(kept)->isTrashed());
-            QCOMPARE(app.commands().undo()->text(), MenuCommands::named(S::menuUndo(), S::undoMoveToTrash()));
+            QCOMPARE(app.commands().undo()->text(), MenuCommands::undoTitle(S::undoMoveToTrash()));
             app.commands().undo()->trigger();
             QVERIFY(!app.curator().library().save(kept)->isTrashed());
         }
@@ -170,7 +180,7 @@ private slots:
             QVERIFY(save);
             QVERIFY(!save->isTrashed());
             // The shelf is filled once the window has drawn its first frame.
-            QVERIFY(settle([&] { return viewOf(again).shelfPresenter().visibleOrder().size() == 1; }));
+            QVERIFY(settle([&] { return viewOf(again).page().visibleItems().size() == 1; }));
         }
     }
 
@@ -190,6 +200,68 @@ private slots:
         QVERIFY(settle([&] { return app.curator().library().saves.size() == 1; }));
         QVERIFY(settle([&] { return shownSheet(app) && shownSheet(app)->phase().isFound(); }));
         QCOMPARE(app.router().savingLink(), QStringLiteral("https://x.com/someone/status/2"));
+    }
+
+    // The Edit menu of the running window names the step it would undo or redo in the sentence
+    // each language writes, not after the English word order.
+    void editMenuNamesTheStepInEachLanguage_data()
+    {
+        QTest::addColumn<AppLanguage>("language");
+        QTest::addColumn<QString>("undo");
+        QTest::addColumn<QString>("undoStep");
+        QTest::addColumn<QString>("redoStep");
+        QTest::newRow("en") << AppLanguage(AppLanguage::english) << QStringLiteral("Undo")
+                            << QStringLiteral("Undo Move to Trash") << QStringLiteral("Redo Move to Trash");
+        QTest::newRow("ja") << AppLanguage(AppLanguage::japanese) << QStringLiteral("取り消す")
+                            << QStringLiteral("「ゴミ箱に移動」を取り消す") << QStringLiteral("「ゴミ箱に移動」をやり直す");
+        QTest::newRow("ko") << AppLanguage(AppLanguage::korean) << QStringLiteral("실행 취소")
+                            << QStringLiteral("휴지통으로 이동 실행 취소") << QStringLiteral("휴지통으로 이동 다시 실행");
+        QTest::newRow("zh_CN") << AppLanguage(AppLanguage::simplifiedChinese) << QStringLiteral("撤销")
+                               << QStringLiteral("撤销“移到回收站”") << QStringLiteral("重做“移到回收站”");
+    }
+
+    void editMenuNamesTheStepInEachLanguage()
+    {
+        QFETCH(AppLanguage, language);
+        QFETCH(QString, undo);
+        QFETCH(QString, undoStep);
+        QFETCH(QString, redoStep);
+        TestHome home;
+        home.server.route("/someone/status/1", HttpReply::json(statusDocument("A kite over the hill")));
+        Preferences preferences(home.options().preferencesPath);
+        language.apply(preferences);
+        // The tables keep the language they loaded first in a process: each row loads its own.
+        const QString table = language.tableLanguage().value_or(QStringLiteral("en"));
+        for (StringTable *strings : {&StashwellStrings::table(), &StashwellUIStrings::table(), &CaptureStrings::table()})
+            QVERIFY(strings->loadLanguage(table));
+        const auto english = qScopeGuard([] {
+            for (StringTable *strings : {&StashwellStrings::table(), &StashwellUIStrings::table(), &CaptureStrings::table()})
+                strings->loadLanguage(QStringLiteral("en"));
+        });
+        StashwellApp app(home.options());
+        app.start();
+        const QString link = QStringLiteral("https://x.com/someone/status/1");
+        app.curator().save(link);
+        QVERIFY(settle([&] { return !app.curator().saves({Url::parse(link).value()}).isEmpty(); }));
+
+        // The Edit menu as the window's menu bar holds it: Undo, then Redo.
+        QMenu *edit = nullptr;
+        for (QAction *entry : app.libraryWindow().menuBar()->actions())
+            if (entry->menu() && entry->text() == S::menuEdit())
+                edit = entry->menu();
+        QVERIFY(edit);
+        QAction *undoItem = edit->actions().value(0);
+        QAction *redoItem = edit->actions().value(1);
+        QVERIFY(undoItem && redoItem);
+        QCOMPARE(undoItem->text(), undo);
+
+        app.libraryPage().trash(app.curator().library().saves.first().id());
+        QVERIFY(undoItem->isEnabled());
+        QCOMPARE(undoItem->text(), undoStep);
+        undoItem->trigger();
+        QVERIFY(!app.curator().library().saves.first().isTrashed());
+        QCOMPARE(undoItem->text(), undo);
+        QCOMPARE(redoItem->text(), redoStep);
     }
 
     // The whole window of the running application (menu bar, frame, toast) in each look the

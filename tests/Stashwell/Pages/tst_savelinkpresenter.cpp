@@ -158,45 +158,43 @@ private slots:
         QVERIFY(stage.presenter->spare() != spare.data());
     }
 
-    // The sheet made ahead is painted ahead with the choices its page gives it: a Save Link
-    // request with no link opens it on that image; one whose sheet shows anything else paints
-    // its parts.
-    void aSheetMadeAheadIsPaintedAsItsRequestShowsIt_data()
+    // The sheet made ahead opens with the choices its page gives it, whether they changed before
+    // it was made or after, and with the request's link.
+    void aSheetMadeAheadOpensWithTheChoicesOfItsRequest_data()
     {
         QTest::addColumn<bool>("collections");
         QTest::addColumn<std::function<void(Curator &)>>("before");
         QTest::addColumn<std::function<void(Curator &)>>("after");
         QTest::addColumn<QString>("request");
-        QTest::addColumn<bool>("holds");
         using Change = std::function<void(Curator &)>;
         const Change nothing = [](Curator &) {};
         const Change smaller = [](Curator &core) { core.setQuality(Quality::small); };
-        QTest::newRow("save link") << false << nothing << nothing << QString() << true;
-        QTest::newRow("save link, with collections") << true << nothing << nothing << QString() << true;
-        QTest::newRow("save link, quality set before") << false << smaller << nothing << QString() << true;
-        QTest::newRow("save link, quality set after") << false << nothing << smaller << QString() << false;
-        QTest::newRow("a link to look up") << false << nothing << nothing << kFirst << false;
+        QTest::newRow("save link") << false << nothing << nothing << QString();
+        QTest::newRow("save link, with collections") << true << nothing << nothing << QString();
+        QTest::newRow("save link, quality set before") << false << smaller << nothing << QString();
+        QTest::newRow("save link, quality set after") << false << nothing << smaller << QString();
+        QTest::newRow("a link to look up") << false << nothing << nothing << kFirst;
     }
-    void aSheetMadeAheadIsPaintedAsItsRequestShowsIt()
+    void aSheetMadeAheadOpensWithTheChoicesOfItsRequest()
     {
         QFETCH(bool, collections);
         QFETCH(std::function<void(Curator &)>, before);
         QFETCH(std::function<void(Curator &)>, after);
         QFETCH(QString, request);
-        QFETCH(bool, holds);
         Library library;
         if (collections)
             library.collections = {Collection{collectionID(1), QStringLiteral("Reading"), Swatch::violet}};
         Stage stage(std::move(library));
         before(stage.rig.core());
         QVERIFY(QTest::qWaitFor([&] { return stage.presenter->spare() != nullptr; }, 5000));
-        QVERIFY(stage.presenter->spare()->holdsPaintedAhead());
+        const QPointer<SaveLinkSheet> spare = stage.presenter->spare();
         after(stage.rig.core());
         stage.router.setSavingLink(request);
-        // Before its first paint, which uses the image or lets it go.
-        QCOMPARE(stage.sheet()->holdsPaintedAhead(), holds);
+        QCOMPARE(stage.sheet(), spare.data());
+        QCOMPARE(stage.sheet()->quality(), stage.rig.core().quality());
+        QCOMPARE(stage.sheet()->collections(), stage.rig.core().library().collections);
+        QCOMPARE(stage.sheet()->url(), request);
         QVERIFY(QTest::qWaitForWindowExposed(stage.sheet()));
-        QVERIFY(!stage.sheet()->holdsPaintedAhead());
     }
 };
 

@@ -51,13 +51,32 @@ int numberOf(const std::optional<Save::ID> &id)
     return 0;
 }
 
+// The presenter on a view state of its own, whose requests it applies as the library page does.
+struct Shown {
+    std::optional<Shelf> shelf;
+    ShelfViewState state{[this]() -> const Shelf & { return *shelf; }};
+    ShelfPresenter page{state};
+
+    Shown()
+    {
+        QObject::connect(&page, &ShelfPresenter::selectionRequested, &state, &ShelfViewState::setSelection);
+        QObject::connect(&page, &ShelfPresenter::viewAllRequested, &state,
+                         [this] { state.setFilter(Filter::recentlyAdded()); });
+    }
+    void setShelf(const Shelf &next)
+    {
+        shelf = next;
+        state.shelfReplaced();
+        page.setShelf(next);
+    }
+};
+
 // A window with a search field above the shelf, as the library window has; it counts the key
 // presses that go on from the shelf to it.
-struct Window : QObject {
+struct Window : QObject, Shown {
     QWidget window;
     QLineEdit *field = new QLineEdit;
     ShelfTemplate *view = new ShelfTemplate;
-    ShelfPresenter page;
     int keysPassedOn = 0;
 
     Window()
@@ -78,12 +97,12 @@ struct Window : QObject {
     void show(const QString &saves, const Filter &filter = Filter::all(), const QString &query = QString(),
               ShelfLayout layout = ShelfLayout::grid, int selected = 0)
     {
-        page.setShelf(shelfOf(saves));
-        page.setFilter(filter);
-        page.setQuery(query);
-        page.setLayout(layout);
+        setShelf(shelfOf(saves));
+        state.setFilter(filter);
+        state.setQuery(query);
+        state.setLayout(layout);
         page.setTitle(QStringLiteral("Title"));
-        page.setSelection(selected ? std::optional(saveID(selected)) : std::nullopt);
+        state.setSelection(selected ? std::optional(saveID(selected)) : std::nullopt);
         window.show();
         QApplication::setActiveWindow(&window);
         page.refreshNow();
@@ -258,11 +277,11 @@ void TestShelfPresenter::keys()
                             .arg(numberOf(item.save().id())));
     });
     connect(&w.page, &ShelfPresenter::deleteSelectionRequested, this, [&] { requests.append(QStringLiteral("delete")); });
-    QSignalSpy selectionChanges(&w.page, &ShelfPresenter::selectionChanged);
+    QSignalSpy selectionChanges(&w.state, &ShelfViewState::selectionChanged);
 
     QTRY_VERIFY(w.surface().hasFocus());
     QTest::keyClick(QApplication::focusWidget(), Qt::Key(key), modifiers);
-    QCOMPARE(numberOf(w.page.selection()), selectedAfter);
+    QCOMPARE(numberOf(w.state.selection()), selectedAfter);
     QCOMPARE(selectionChanges.size(), selectedAfter == selected ? 0 : 1);
     QCOMPARE(requests.join(QLatin1String(", ")), request);
     QCOMPARE(w.keysPassedOn > 0, passedOn);
@@ -329,39 +348,39 @@ void TestShelfPresenter::selectionTakesTheFocusAndStaysInView()
     w.show(QString(QStringLiteral("o ")).repeated(300), Filter::linkOnly(), QString(), ShelfLayout::list);
     w.field->setFocus();
     QTRY_VERIFY(w.field->hasFocus());
-    w.page.setSelection(saveID(1));
+    w.state.setSelection(saveID(1));
     QTRY_VERIFY(w.surface().hasFocus());
     for (int i = 0; i < 120; ++i)
         QTest::keyClick(&w.surface(), Qt::Key_Down);
     w.page.refreshNow();
-    QCOMPARE(numberOf(w.page.selection()), 121);
+    QCOMPARE(numberOf(w.state.selection()), 121);
     // Back up the list and then far away: each save lands where nothing lies over it.
     const QRectF clear = QRectF(w.surface().viewport()->rect()).adjusted(0, covered, 0, 0);
     for (int i = 0; i < 30; ++i) {
         QTest::keyClick(&w.surface(), Qt::Key_Up);
         w.page.refreshNow();
-        const auto at = w.surface().find(*w.page.selection());
+        const auto at = w.surface().find(*w.state.selection());
         QVERIFY(at && clear.contains(w.surface().itemRect(at->block, at->index)));
     }
     for (int n : {121, 1}) {
-        w.page.setSelection(saveID(n));
+        w.state.setSelection(saveID(n));
         w.page.refreshNow();
         const auto at = w.surface().find(saveID(n));
         QVERIFY(at && clear.contains(w.surface().itemRect(at->block, at->index)));
     }
     // The home's hero, selected from far down: the column goes back to its top.
-    w.page.setSelection(std::nullopt);
-    w.page.setFilter(Filter::all());
+    w.state.setSelection(std::nullopt);
+    w.state.setFilter(Filter::all());
     w.page.refreshNow();
     QScrollBar *bar = w.surface().verticalScrollBar();
     bar->setValue(bar->maximum());
-    w.page.setSelection(saveID(1));
+    w.state.setSelection(saveID(1));
     w.page.refreshNow();
     QCOMPARE(bar->value(), bar->minimum());
     // Losing the selection leaves the focus where it is.
     w.field->setFocus();
     QTRY_VERIFY(w.field->hasFocus());
-    w.page.setSelection(std::nullopt);
+    w.state.setSelection(std::nullopt);
     QCoreApplication::processEvents();
     QVERIFY(w.field->hasFocus());
 }
@@ -390,13 +409,13 @@ void TestShelfPresenter::anotherListShowsFromTheTop()
     const ShelfGeometry::Visible top = w.surface().visibleItems().front();
     const Save::ID first = w.surface().item(top.block, top.items.first)->save().id();
     if (change == u"filter")
-        w.page.setFilter(Filter::favourites());
+        w.state.setFilter(Filter::favourites());
     else if (change == u"query")
-        w.page.setQuery(QStringLiteral("post"));
+        w.state.setQuery(QStringLiteral("post"));
     else if (change == u"layout")
-        w.page.setLayout(ShelfLayout::list);
+        w.state.setLayout(ShelfLayout::list);
     else
-        w.page.setShelf(shelfOf(words.join(u' ') + QStringLiteral(" r")));
+        w.setShelf(shelfOf(words.join(u' ') + QStringLiteral(" r")));
     w.page.refreshNow();
     if (fromTop) {
         QCOMPARE(bar->value(), 0);
@@ -422,9 +441,9 @@ void TestShelfPresenter::columnsFollowTheSelection()
     QCOMPARE(w.blocks().at(2), QStringLiteral("4 in 4"));
 
     // A filtered shelf: its title and count over one collection, with the columns in a list too.
-    w.page.setFilter(Filter::recentlyAdded());
-    w.page.setLayout(ShelfLayout::list);
-    w.page.setSelection(saveID(3));
+    w.state.setFilter(Filter::recentlyAdded());
+    w.state.setLayout(ShelfLayout::list);
+    w.state.setSelection(saveID(3));
     QCOMPARE(w.blocks(), (QStringList{"header Title", "6 in 3"}));
     QCOMPARE(w.header(QStringLiteral("Title"))->detail(), std::optional(S::shelfItemMany(6)));
 }
@@ -459,14 +478,14 @@ void TestShelfPresenter::headerButtons()
 {
     Window w;
     w.show(QStringLiteral("r r r r r r o"));
-    QSignalSpy filterChanges(&w.page, &ShelfPresenter::filterChanged);
+    QSignalSpy filterChanges(&w.state, &ShelfViewState::filterChanged);
     QSignalSpy downloads(&w.page, &ShelfPresenter::downloadMissingRequested);
     w.header(S::shelfAllSaves())->actionButton()->click();
     QCOMPARE(downloads.size(), 1);
     QCOMPARE(filterChanges.size(), 0);
     w.header(S::shelfRecentlyAdded())->actionButton()->click();
     QCOMPARE(filterChanges.size(), 1);
-    QCOMPARE(w.page.filter(), Filter::recentlyAdded());
+    QCOMPARE(w.state.filter(), Filter::recentlyAdded());
     QCOMPARE(w.blocks(), (QStringList{"header Title", "6 in 4"}));
 }
 
@@ -478,19 +497,19 @@ void TestShelfPresenter::emptyState()
     w.show(QString());
     QVERIFY(w.view->isEmpty());
     QCOMPARE(w.view->emptyState().title(), S::shelfEmptyTitle());
-    w.page.setShelf(shelfOf(QStringLiteral("r r")));
-    w.page.setQuery(QStringLiteral("nothing like it"));
-    w.page.setSelection(saveID(2));
+    w.setShelf(shelfOf(QStringLiteral("r r")));
+    w.state.setQuery(QStringLiteral("nothing like it"));
+    w.state.setSelection(saveID(2));
     QCOMPARE(w.blocks(), QStringList());
     QCOMPARE(w.view->emptyState().title(), S::shelfNoMatch(QStringLiteral("nothing like it")));
     QSignalSpy selectAll(&w.page, &ShelfPresenter::selectAllRequested);
     w.page.move(GridMove::down);
-    QCOMPARE(numberOf(w.page.selection()), 2);
+    QCOMPARE(numberOf(w.state.selection()), 2);
     QVERIFY(!w.page.activateSelection());
     w.page.selectAll();
     QCOMPARE(selectAll.size(), 1);
     QCOMPARE(selectAll.first().first().value<QList<Save::ID>>(), QList<Save::ID>{});
-    w.page.setQuery(QString());
+    w.state.setQuery(QString());
     QCOMPARE(w.blocks().first(), QStringLiteral("hero"));
     QVERIFY(!w.view->isEmpty());
 }
@@ -517,9 +536,10 @@ void TestShelfPresenter::followingShelfShowsWhatAFreshOneShows()
     QFETCH(QString, edit);
     QFETCH(int, save);
     const Shelf before = shelfOf(saves);
-    ShelfPresenter page;
+    Shown shown;
+    ShelfPresenter &page = shown.page;
     page.setTitle(QStringLiteral("Title"));
-    page.setShelf(before);
+    shown.setShelf(before);
     (void)page.arrangement();
 
     Library library = before.library();
@@ -542,14 +562,14 @@ void TestShelfPresenter::followingShelfShowsWhatAFreshOneShows()
     }
     Shelf after(library, media, std::nullopt, before.now(), before.quality());
     after.follow(before);
-    page.setShelf(after);
+    shown.setShelf(after);
 
     const Shelf fresh(library, media, std::nullopt, before.now(), before.quality());
     const ShelfArrangement expected =
         ShelfArrangement::of(fresh, Filter::all(), QString(), QStringLiteral("Title"), page.columns());
     QCOMPARE(page.arrangement(), expected);
-    QCOMPARE(page.visibleCount(), expected.items().size());
-    QCOMPARE(page.visibleOrder(), expected.items());
+    QCOMPARE(shown.state.visibleCount(), expected.items().size());
+    QCOMPARE(shown.state.visibleItems(), expected.items());
 }
 
 // The home kept while another filter or a search shows, and its list made for the shorter row while
@@ -572,30 +592,32 @@ void TestShelfPresenter::keptHomeShowsWhatAFreshOneShows()
     QFETCH(QString, steps);
     const QString saves = QStringLiteral("r r r r r r o o o o");
     Shelf shelf = shelfOf(saves);
-    ShelfPresenter page;
+    Shown shown;
+    ShelfPresenter &page = shown.page;
+    ShelfViewState &state = shown.state;
     page.setTitle(QStringLiteral("Title"));
-    page.setShelf(shelf);
+    shown.setShelf(shelf);
     (void)page.arrangement();
     for (const QString &step : steps.split(u' ')) {
         const QChar c = step.at(0);
         if (c == u'f' || c == u't' || c == u'a')
-            page.setFilter(c == u'f' ? Filter::favourites() : c == u't' ? Filter::trash() : Filter::all());
+            state.setFilter(c == u'f' ? Filter::favourites() : c == u't' ? Filter::trash() : Filter::all());
         else if (c == u'q' || c == u'c')
-            page.setQuery(c == u'q' ? QStringLiteral("number") : QString());
+            state.setQuery(c == u'q' ? QStringLiteral("number") : QString());
         else if (c == u's' || c == u'n')
-            page.setSelection(c == u's' ? std::optional(saveID(3)) : std::nullopt);
+            state.setSelection(c == u's' ? std::optional(saveID(3)) : std::nullopt);
         else if (c == u'e') {
             Library library = shelf.library();
             library.trash(saveID(8), shelf.now().addingSeconds(-10));
             Shelf next(library, shelf.localMedia(), std::nullopt, shelf.now(), shelf.quality());
             next.follow(shelf);
             shelf = next;
-            page.setShelf(shelf);
+            shown.setShelf(shelf);
         }
         const ShelfArrangement expected =
-            ShelfArrangement::of(shelf, page.filter(), page.query(), QStringLiteral("Title"), page.columns());
+            ShelfArrangement::of(shelf, state.filter(), state.query(), QStringLiteral("Title"), page.columns());
         QVERIFY2(page.arrangement() == expected, qPrintable(step));
-        QCOMPARE(page.visibleOrder(), expected.items());
+        QCOMPARE(state.visibleItems(), expected.items());
     }
 }
 

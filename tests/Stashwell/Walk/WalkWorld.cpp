@@ -619,7 +619,7 @@ QString World::checkOnce()
 
     // The shelf against a projection worked out afresh from the Curator.
     const Shelf fresh(library, curator.localMedia(), curator.covers(), page.shelf().now(), curator.quality());
-    const QStringList wanted = idsOf(ShelfPresenter::visibleItems(fresh, page.filter(), page.query()));
+    const QStringList wanted = idsOf(ShelfArrangement::visibleItems(fresh, page.filter(), page.query()));
     QStringList shown;
     if (ShelfSurface *surface = v.shelfPresenter().surface()) {
         for (const auto &block : surface->blocks()) {
@@ -633,8 +633,6 @@ QString World::checkOnce()
     if (shown != wanted)
         faults.append(QStringLiteral("shelf: it shows [%1] where the filter and the search select [%2]")
                           .arg(shown.join(u' '), wanted.join(u' ')));
-    if (v.shelfPresenter().filter() != page.filter() || v.shelfPresenter().query() != page.query())
-        faults.append(QStringLiteral("shelf-input: it shows another filter or search than the page's"));
 
     // The selection and the chosen saves name saves that exist. Neither is emptied when an edit
     // takes its saves out of the filter (a selection outside the filter closes the inspector; the
@@ -642,13 +640,9 @@ QString World::checkOnce()
     auto exists = [&](const Save::ID &id) { return library.save(id).has_value(); };
     if (const auto &selection = page.selection().current(); selection && !exists(*selection))
         faults.append(QStringLiteral("selection-gone: ") + selection->text());
-    if (v.shelfPresenter().selection() != page.selection().current())
-        faults.append(QStringLiteral("shelf-selection: the shelf's selection is not the page's"));
     for (const Save::ID &id : page.selection().chosen())
         if (!exists(id))
             faults.append(QStringLiteral("chosen-gone: ") + id.text());
-    if (v.shelfPresenter().highlighted() != page.selection().chosen())
-        faults.append(QStringLiteral("shelf-chosen: the shelf highlights other saves than the chosen"));
 
     // The inspector column: the bulk panel for two chosen saves, else the selected save of the
     // filter, else closed.
@@ -661,7 +655,7 @@ QString World::checkOnce()
                           .arg(selectedShown ? QStringLiteral("of the filter") : QStringLiteral("none or elsewhere")));
     if (page.selection().chosen().size() >= 2) {
         QStringList chosenShown;
-        for (const ShelfItem &item : ShelfPresenter::visibleItems(fresh, page.filter(), page.query()))
+        for (const ShelfItem &item : ShelfArrangement::visibleItems(fresh, page.filter(), page.query()))
             if (page.selection().chosen().contains(item.save().id()))
                 chosenShown.append(item.save().id().text());
         if (!v.bulkPanel())

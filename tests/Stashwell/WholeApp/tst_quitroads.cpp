@@ -31,6 +31,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <sys/stat.h>
 
 using namespace sw;
 using namespace sw::fixtures;
@@ -491,6 +492,53 @@ private slots:
                                   window.toLatin1(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(state().value(QStringLiteral("active")).toString(), QStringLiteral("sw::app::LibraryWindow"), kWait);
         endsInTime(Way::sigterm);
+    }
+
+    // Ctrl+Q while a thread of the program holds the dynamic loader for good (as one loading a
+    // plugin may for a long while): the edit is put on disk and the lock let go, the process's
+    // exit then waits for the loader, and its last resort must end it. Armed by starting a
+    // thread, the last resort waited for the loader too, and the process never ended.
+    void endsWhileTheLoaderIsHeld()
+    {
+#ifndef LOADER_TRIGGER
+        QSKIP("the libraries that hold the loader are built on x86-64 only");
+#else
+        const QString fifo = path(QStringLiteral("loader.fifo"));
+        QFile::remove(fifo);
+        QVERIFY(::mkfifo(QFile::encodeName(fifo).constData(), 0600) == 0);
+        QProcessEnvironment environment = m_environment;
+        environment.insert(QStringLiteral("LD_PRELOAD"), QStringLiteral(LOADER_TRIGGER));
+        environment.insert(QStringLiteral("STASHWELL_TEST_LOADER_FIFO"), fifo);
+        environment.insert(QStringLiteral("STASHWELL_TEST_LOADER_HOLD"), QStringLiteral(LOADER_HOLD));
+        // Under AddressSanitizer, a library preloaded ahead of its runtime is let be.
+        environment.insert(QStringLiteral("ASAN_OPTIONS"),
+                           environment.value(QStringLiteral("ASAN_OPTIONS")) + QStringLiteral(":verify_asan_link_order=0"));
+        freshHome();
+        startApp(environment);
+        if (QTest::currentTestFailed())
+            return;
+        trashOne();
+        if (QTest::currentTestFailed())
+            return;
+
+        QFile trigger(fifo);
+        QVERIFY(trigger.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
+        QCOMPARE(trigger.write("1", 1), qint64(1));
+        trigger.close();
+        QByteArray said;
+        QTRY_VERIFY_WITH_TIMEOUT((said += m_app->readAllStandardError()).contains("loader held"), kWait);
+
+        QVERIFY(press(QStringLiteral("ctrl+q")));
+        // The program's own two seconds and the slack of a busy machine.
+        const bool ended = m_app->waitForFinished(kWait);
+        said += m_app->readAllStandardError();
+        QVERIFY2(ended, said.right(2000).constData());
+        QCOMPARE(m_app->exitStatus(), QProcess::NormalExit);
+        QCOMPARE(m_app->exitCode(), 0);
+        QVERIFY2(said.contains("did not end in time"), said.right(2000).constData());
+        QCOMPARE(trashedOnDisk(), 1);
+        QVERIFY(!QFile::exists(QDir(dataFolder()).filePath(QStringLiteral("library.lock"))));
+#endif
     }
 
     void cleanupTestCase()

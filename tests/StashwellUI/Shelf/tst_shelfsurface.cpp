@@ -124,10 +124,6 @@ private slots:
     void newBlocksMakeTheScreensPaintersFirst();
     void imageCachesFollowTheViewport();
     void paintingAheadWaitsForTheNextPaint();
-    void theFirstSwitchOfLayoutCopiesImagesPaintedAhead_data();
-    void theFirstSwitchOfLayoutCopiesImagesPaintedAhead();
-    void theOtherLayoutsImagesFollowTheTopItem_data();
-    void theOtherLayoutsImagesFollowTheTopItem();
     void paintingAheadHeldForComingBlocks_data();
     void paintingAheadHeldForComingBlocks();
     void arrivedPictureRepaintsOnlyTheItemsShowingIt();
@@ -171,17 +167,6 @@ private:
     Revealed revealTheItemAt(double at);
     // Puts the dotted canvas under the shelf, which then paints it under itself.
     void overTheCanvas();
-    // The images kept in the cache of the layout other than `shown`'s, and how many it painted.
-    struct Images {
-        int kept = 0;
-        int renders = 0;
-    };
-    Images otherLayoutImages(ShelfLayout shown) const
-    {
-        if (shown == ShelfLayout::grid)
-            return {m_surface->rowImages().size(), m_surface->rowImages().renders()};
-        return {m_surface->cardImages().size(), m_surface->cardImages().renders()};
-    }
     // Shows `c` scrolled down by `scrolled`, the pointer resting on its sixth item if `hovered`.
     void show(const ShelfCollection &c, int scrolled, bool hovered);
     std::unique_ptr<DropCatcher> m_window;
@@ -576,104 +561,6 @@ void TestShelfSurface::paintingAheadWaitsForTheNextPaint()
     QCOMPARE(rendersAtFirstPaint, 0);
     QCOMPARE(rendersAtPaint, before);
     QTRY_VERIFY(m_surface->cardImages().renders() > before + 1);
-}
-
-void TestShelfSurface::theFirstSwitchOfLayoutCopiesImagesPaintedAhead_data()
-{
-    QTest::addColumn<ShelfLayout>("from");
-    QTest::addColumn<bool>("underWidgets");   // at the top, under a widget, a short grid and a header
-    QTest::addColumn<bool>("selected");       // the item after the top one selected
-    QTest::newRow("grid to list, scrolled down") << ShelfLayout::grid << false << false;
-    QTest::newRow("list to grid, scrolled down") << ShelfLayout::list << false << false;
-    QTest::newRow("grid to list, a selection on screen") << ShelfLayout::grid << false << true;
-    QTest::newRow("list to grid, a selection on screen") << ShelfLayout::list << false << true;
-    QTest::newRow("grid to list, blocks under the first") << ShelfLayout::grid << true << false;
-    QTest::newRow("list to grid, blocks under the first") << ShelfLayout::list << true << false;
-}
-
-// While idle, what the other layout would show first is painted ahead too: on glass, where a
-// frame makes the image of an item that has none, the first switch of layout makes none.
-void TestShelfSurface::theFirstSwitchOfLayoutCopiesImagesPaintedAhead()
-{
-    QFETCH(ShelfLayout, from);
-    QFETCH(bool, underWidgets);
-    QFETCH(bool, selected);
-    Theme::instance().setSurface(Surface::glass);
-    const auto restore = qScopeGuard([] { Theme::instance().setSurface(Surface::solid); });
-    QWidget hero;
-    hero.setMinimumHeight(120);
-    QWidget header;
-    header.setMinimumHeight(40);
-    QList<ShelfCollection> collections{recording(items(300), from, m_calls)};
-    if (underWidgets)
-        collections.prepend(recording(items(4, 3, 1000), from, m_calls));
-    const auto blocks = [&] {
-        if (!underWidgets)
-            return QList<ShelfSurface::Block>{collections[0]};
-        return QList<ShelfSurface::Block>{ShelfSurface::WidgetBlock{&hero}, collections[0],
-                                          ShelfSurface::WidgetBlock{&header}, collections[1]};
-    };
-    m_surface->setBlocks(blocks());
-    if (!underWidgets)
-        m_surface->verticalScrollBar()->setValue(m_surface->verticalScrollBar()->maximum() / 2 + 30);
-    if (selected) {
-        const std::optional<ShelfGeometry::Hit> top = m_surface->topItem();
-        QVERIFY(top);
-        collections[0].selection = m_surface->item(top->block, top->index + 1)->save().id();
-        m_surface->setBlocks(blocks());
-    }
-    const auto renders = [&] { return m_surface->cardImages().renders() + m_surface->rowImages().renders(); };
-    // Painting ahead makes images of the other layout's items once those around the screen are done.
-    const auto otherImages = [&] { return otherLayoutImages(from).kept; };
-    m_surface->viewport()->grab();
-    QTRY_VERIFY(otherImages() > 0);
-    QTRY_VERIFY(!m_surface->preparing());
-    const int before = renders();
-
-    for (ShelfCollection &c : collections)
-        c.layout = from == ShelfLayout::grid ? ShelfLayout::list : ShelfLayout::grid;
-    m_surface->setBlocks(blocks());
-    m_surface->viewport()->grab();
-    QVERIFY(m_surface->lastPaintedItems() > 4);
-    QCOMPARE(renders(), before);
-}
-
-void TestShelfSurface::theOtherLayoutsImagesFollowTheTopItem_data()
-{
-    QTest::addColumn<ShelfLayout>("from");
-    QTest::addColumn<bool>("newList");   // another list instead of a scroll
-    QTest::newRow("a grid scrolled") << ShelfLayout::grid << false;
-    QTest::newRow("a list scrolled") << ShelfLayout::list << false;
-    QTest::newRow("a grid's new list") << ShelfLayout::grid << true;
-}
-
-// The images painted ahead for the other layout are those of the top item now: those made for
-// the last one go (a screen of them is kept, not a screen for every scroll or search).
-void TestShelfSurface::theOtherLayoutsImagesFollowTheTopItem()
-{
-    QFETCH(ShelfLayout, from);
-    QFETCH(bool, newList);
-    const auto otherImages = [&] { return otherLayoutImages(from).kept; };
-    const auto otherRenders = [&] { return otherLayoutImages(from).renders; };
-    ShelfCollection c = recording(items(400), from, m_calls);
-    m_surface->setCollection(c);
-    m_surface->viewport()->grab();
-    QTRY_VERIFY(otherImages() > 4);
-    QTRY_VERIFY(!m_surface->preparing());
-    const int screen = otherImages();
-    const int rendered = otherRenders();
-
-    if (newList) {
-        c.items = items(400, 3, 5000);
-        m_surface->setCollection(c);
-    } else {
-        m_surface->verticalScrollBar()->setValue(3 * m_surface->viewport()->height());
-    }
-    m_surface->viewport()->grab();
-    QTRY_VERIFY(otherRenders() >= rendered + screen / 2);
-    QTRY_VERIFY(!m_surface->preparing());
-    // Every image kept was made for the top item now.
-    QCOMPARE(otherImages(), otherRenders() - rendered);
 }
 
 // While the owner is about to hand new blocks, painting ahead waits, whatever paints meanwhile;

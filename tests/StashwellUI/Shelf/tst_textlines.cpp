@@ -36,6 +36,8 @@ private slots:
     void sameAsTheWholeText();
     void boxSameAsTheWholeText_data();
     void boxSameAsTheWholeText();
+    void lineFeedsBreakLines_data();
+    void lineFeedsBreakLines();
     void styledTextFollowsEachChange();
 };
 
@@ -182,6 +184,45 @@ void TestTextLines::boxSameAsTheWholeText()
             }
         }
     }
+}
+
+// A line feed in a post's text starts a new line, wherever the text is shown in lines: in a card's
+// lines, in a text post's box; where one line is shown, it stands as a space. It never joins the
+// words on either side.
+void TestTextLines::lineFeedsBreakLines_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QStringList>("lines");
+    QTest::newRow("two words") << QStringLiteral("camera\nwinter") << QStringList{QStringLiteral("camera"), QStringLiteral("winter")};
+    QTest::newRow("an empty line between")
+        << QStringLiteral("camera\n\nwinter") << QStringList{QStringLiteral("camera"), QString(), QStringLiteral("winter")};
+    QTest::newRow("Japanese") << QStringLiteral("カメラ\n冬の港") << QStringList{QStringLiteral("カメラ"), QStringLiteral("冬の港")};
+    QTest::newRow("after a sentence") << QStringLiteral("New lens.\nWinter harbour")
+                                      << QStringList{QStringLiteral("New lens."), QStringLiteral("Winter harbour")};
+}
+
+void TestTextLines::lineFeedsBreakLines()
+{
+    QFETCH(QString, text);
+    QFETCH(QStringList, lines);
+    const QFont font = Tokens::Typography::reading.font();
+    const double width = 300;
+
+    QCOMPARE(TextLines::visible(text, font, width, 10), lines.join(u'\n'));
+    QCOMPARE(TextLines::kept(text, font, width, 10), lines.join(u'\n'));
+    // On one line, the words of the next line follow after a space.
+    QVERIFY2(TextLines::visible(text, font, width, 1).startsWith(lines.join(u' ')), qPrintable(TextLines::visible(text, font, width, 1)));
+
+    const TextLines::InBox box = TextLines::inBox(text, font, width, 400, 3);
+    QStringList boxed;
+    for (int i = 0; i < box.lines; ++i) {
+        const QTextLine line = box.layout->lineAt(i);
+        boxed.append(text.mid(line.textStart(), line.textLength()).trimmed());
+    }
+    QCOMPARE(boxed, lines);
+    // Each on a line of its own, one under the other.
+    for (int i = 1; i < box.lines; ++i)
+        QVERIFY(box.layout->lineAt(i).y() > box.layout->lineAt(i - 1).y());
 }
 
 // A text widget keeps the lines it showed: whatever changes (its text, its style, its limit, the

@@ -10,8 +10,8 @@
 #include "Stashwell/Pages/Library/LinkIntake.h"
 #include "Stashwell/Pages/Library/LibrarySelection.h"
 #include "Stashwell/Pages/Library/LibraryUndo.h"
+#include "Stashwell/Pages/Library/ShelfViewState.h"
 #include "Stashwell/Presenters/ProgressedItems.h"
-#include "Stashwell/Presenters/ShelfArrangement.h"
 #include "Stashwell/Router/Router.h"
 #include "Stashwell/StashwellStrings.h"
 
@@ -70,10 +70,14 @@ LibraryPage::Desktop LibraryPage::Desktop::completed() const
 
 LibraryPage::LibraryPage(Curator &curator, Router &router, QUndoStack *undoStack, Desktop desktop, QObject *parent)
     : QObject(parent), m_curator(curator), m_router(router), m_desktop(desktop.completed()), m_toast(this),
-      m_undo(new LibraryUndo(curator, undoStack, m_toast, this)), m_selection(new LibrarySelection(*this)),
+      m_view(new ShelfViewState([this]() -> const Shelf & { return shelf(); }, this)), m_undo(new LibraryUndo(curator, undoStack, m_toast, this)), m_selection(new LibrarySelection(*this)),
       m_drafting(new CollectionDrafting(*this)), m_dialogs(new DialogState(*this)),
       m_downloads(new LibraryDownloads(*this)), m_player(new LibraryPlayer(*this)), m_links(new LinkIntake(*this))
 {
+    connect(m_view, &ShelfViewState::filterChanged, this, &LibraryPage::filterChanged);
+    connect(m_view, &ShelfViewState::queryChanged, this, &LibraryPage::queryChanged);
+    connect(m_view, &ShelfViewState::layoutChanged, this, &LibraryPage::layoutChanged);
+
     m_shelfTurn.setSingleShot(true);
     m_shelfTurn.setInterval(0);
     connect(&m_shelfTurn, &QTimer::timeout, this, &LibraryPage::emitShelfChanged);
@@ -116,40 +120,17 @@ LibraryPage::~LibraryPage() = default;
 
 // ---- state ----------------------------------------------------------------------------------------
 
-void LibraryPage::setFilter(const Filter &filter)
-{
-    if (m_filter == filter)
-        return;
-    m_filter = filter;
-    m_matching.reset();
-    m_visible.reset();
-    emit filterChanged();
-    filterDidChange();
-}
+const Filter &LibraryPage::filter() const { return m_view->filter(); }
 
-void LibraryPage::filterDidChange()
-{
-    setQuery(QString());
-    m_selection->setChosen({});
-}
+void LibraryPage::setFilter(const Filter &filter) { m_view->setFilter(filter); }
 
-void LibraryPage::setQuery(const QString &query)
-{
-    if (m_query == query)
-        return;
-    m_query = query;
-    m_matching.reset();
-    m_visible.reset();
-    emit queryChanged();
-}
+const QString &LibraryPage::query() const { return m_view->query(); }
 
-void LibraryPage::setLayout(ShelfLayout layout)
-{
-    if (m_layout == layout)
-        return;
-    m_layout = layout;
-    emit layoutChanged();
-}
+void LibraryPage::setQuery(const QString &query) { m_view->setQuery(query); }
+
+ShelfLayout LibraryPage::layout() const { return m_view->layout(); }
+
+void LibraryPage::setLayout(ShelfLayout layout) { m_view->setLayout(layout); }
 
 // ---- the shelf ------------------------------------------------------------------------------------
 
@@ -191,10 +172,7 @@ void LibraryPage::followLocalMedia()
     next.follow(*m_shelf);
     m_shelf = next;
     m_lastShelf = next;
-    if (m_matching)
-        ProgressedItems::renew(*m_matching, next, *links);
-    if (m_visible)
-        ProgressedItems::renew(*m_visible, next, *links);
+    m_view->renewItems(next, *links);
     if (m_sidebar) {
         m_sidebar->onDisk = after.onDisk();
         m_sidebar->limit = after.budget().limit;
@@ -225,8 +203,7 @@ void LibraryPage::shelfStale(bool progressOnly)
     m_mediaMoved = false;
     m_itemsTurn.stop();
     m_shelf.reset();
-    m_matching.reset();
-    m_visible.reset();
+    m_view->shelfReplaced();
     m_sidebar.reset();
     if (m_shelfTurn.isActive())
         return;
@@ -269,26 +246,7 @@ const Shelf &LibraryPage::shelf()
     return *m_shelf;
 }
 
-const QList<ShelfItem> &LibraryPage::matchingItems()
-{
-    followLocalMedia();
-    if (!m_matching)
-        m_matching.emplace(shelf().items(m_filter, m_query));
-    return *m_matching;
-}
-
-const QList<ShelfItem> &LibraryPage::visibleItems()
-{
-    followLocalMedia();
-    if (m_visible)
-        return *m_visible;
-    // Outside the home arrangement the shelf shows the matching saves as they are.
-    if (!ShelfArrangement::isHome(m_filter, m_query))
-        m_visible.emplace(matchingItems());
-    else
-        m_visible.emplace(ShelfArrangement::visibleItems(shelf(), m_filter, m_query));
-    return *m_visible;
-}
+const QList<ShelfItem> &LibraryPage::visibleItems() { return m_view->visibleItems(); }
 
 const SidebarContent &LibraryPage::sidebarContent()
 {

@@ -14,14 +14,10 @@
 //   player()      the player sheet: the save it plays and its requests
 //   links()       links coming in: capture, Save Link, drops, and the Save Link sheet's end
 //
-// The page's own state, with its initial value:
-//
-//   filter        all           the sidebar's choice; a change empties the search and the chosen
-//   query         ""            the search text
-//   layout        grid          cards or rows
-//   toast         none          the confirmation at the foot of the shelf, with its Undo
-//
-// Each has a ...Changed signal, emitted only when the value changes.
+// The page's own state: the shelf's view (viewState(): the filter, the search text, the layout,
+// the selection, the chosen saves and the visible order they give, kept there once; filter(),
+// query() and layout() read it, their setters write it, and their ...Changed signals are its own),
+// and the toast, the confirmation at the foot of the shelf with its Undo.
 //
 // The shelf: one projection of the Curator per change. The Curator's signals mark it stale and
 // schedule one shelfChanged() for the next turn of the event loop, so a burst of changes gives one
@@ -79,6 +75,7 @@ class LibrarySelection;
 class LibraryUndo;
 class LinkIntake;
 class Router;
+class ShelfViewState;
 
 class LibraryPage final : public QObject {
     Q_OBJECT
@@ -135,11 +132,12 @@ public:
 
     // ---- state --------------------------------------------------------------------------------
 
-    const Filter &filter() const { return m_filter; }
+    ShelfViewState &viewState() const { return *m_view; }
+    const Filter &filter() const;
     void setFilter(const Filter &filter);
-    const QString &query() const { return m_query; }
+    const QString &query() const;
     void setQuery(const QString &query);
-    ShelfLayout layout() const { return m_layout; }
+    ShelfLayout layout() const;
     void setLayout(ShelfLayout layout);
 
     // The toast: its message, whether it offers Undo (pressUndo undoes the step it announced,
@@ -161,11 +159,8 @@ public:
     QList<PostLink> takeProgressed();
     // Progress waiting for its turn is taken into the projection and announced now.
     void showProgressNow();
-    // The saves of the filter that match the search, in library order; worked out once per change
-    // of the shelf, the filter or the search, and shared by the bar, the shelf and the bulk panel.
-    const QList<ShelfItem> &matchingItems();
     // The saves in the order the shelf shows them for the page's filter and search (the home
-    // arrangement's order for all saves without a search); cached likewise.
+    // arrangement's order for all saves without a search): the view state's visible order.
     const QList<ShelfItem> &visibleItems();
     // The sidebar's numbers and lists, once per change of the shelf.
     const SidebarContent &sidebarContent();
@@ -246,7 +241,6 @@ private:
     // bytes moved on, else by marking it stale for a full refresh.
     void followLocalMedia();
     void emitItemsChanged();
-    void filterDidChange();
     void perform(const Action &action, const ShelfItem &item);
     // Space: the player for a video here, otherwise the save selected.
     void preview(const ShelfItem &item);
@@ -256,10 +250,8 @@ private:
     Router &m_router;
     Desktop m_desktop;
 
-    Filter m_filter;
-    QString m_query;
-    ShelfLayout m_layout = ShelfLayout::grid;
     ToastController m_toast;
+    ShelfViewState *m_view = nullptr;   // a child of the page, made before the parts that read it
     // The parts: children of the page, made after the toast they share.
     LibraryUndo *m_undo = nullptr;
     LibrarySelection *m_selection = nullptr;
@@ -273,8 +265,6 @@ private:
 
     std::optional<Shelf> m_shelf;   // none while stale
     std::optional<Shelf> m_lastShelf;   // the last projection, which the next one follows
-    std::optional<QList<ShelfItem>> m_matching;
-    std::optional<QList<ShelfItem>> m_visible;
     std::optional<SidebarContent> m_sidebar;
     QTimer m_shelfTurn;             // the next turn's shelfChanged()
     QTimer m_progressTurn;          // shelfChanged() after progress alone

@@ -59,12 +59,12 @@ QString LibraryPage::title(const Filter &filter, const Library &library)
         filter.value());
 }
 
-QString LibraryPage::title(const Shelf &shelf) const { return title(m_filter, shelf.library()); }
+QString LibraryPage::title(const Shelf &shelf) const { return title(filter(), shelf.library()); }
 
 bool LibraryPage::showsEmptyTrashButton()
 {
     // The trash's count from the sidebar's, taken in the same walk: no walk of its own.
-    return m_filter == Filter::trash() && sidebarContent().count(Filter::trash()).value_or(0) >= 1;
+    return filter() == Filter::trash() && sidebarContent().count(Filter::trash()).value_or(0) >= 1;
 }
 
 // ---- the sidebar ----------------------------------------------------------------------------------

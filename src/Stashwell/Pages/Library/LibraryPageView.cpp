@@ -9,6 +9,7 @@
 #include "Stashwell/Pages/Library/LibraryPage.h"
 #include "Stashwell/Pages/Library/LibraryPlayer.h"
 #include "Stashwell/Pages/Library/LinkIntake.h"
+#include "Stashwell/Pages/Library/ShelfViewState.h"
 #include "Stashwell/Presenters/ProgressedItems.h"
 #include "Stashwell/Presenters/ShelfPresenter.h"
 #include "Stashwell/StashwellStrings.h"
@@ -59,7 +60,7 @@ QList<QUrl> droppedLinks(const QMimeData *data)
 }  // namespace
 
 LibraryPageView::LibraryPageView(LibraryPage &page, QWidget *parent, FirstFrame first)
-    : QWidget(parent), m_page(page), m_shelfPresenter(std::make_unique<ShelfPresenter>())
+    : QWidget(parent), m_page(page), m_shelfPresenter(std::make_unique<ShelfPresenter>(page.viewState()))
 {
     setAcceptDrops(true);
     // One memory of each save's picture page for everything the window shows.
@@ -86,23 +87,40 @@ LibraryPageView::LibraryPageView(LibraryPage &page, QWidget *parent, FirstFrame 
     m_toast = new ToastOverlay(&m_page.toast(), m_content);
     m_dialogs = new LibraryDialogs(m_page, this, this);
 
+    // The shelf's view state: the sidebar's row, the bar's search text and layout show it as it
+    // changes (the shelf presenter reads it itself); what it changes besides is redrawn once a turn.
+    const ShelfViewState &state = m_page.viewState();
+    m_sidebar->setSelection(state.filter());
+    m_bar->setQuery(state.query());
+    m_bar->setShelfLayout(state.layout());
+    connect(&state, &ShelfViewState::filterChanged, this, [this] {
+        m_sidebar->setSelection(m_page.viewState().filter());
+        mark(partList | partTitle);
+    });
+    connect(&state, &ShelfViewState::queryChanged, this, [this] {
+        if (m_bar->query() != m_page.viewState().query())
+            m_bar->setQuery(m_page.viewState().query());
+        mark(partList);
+    });
+    connect(&state, &ShelfViewState::layoutChanged, this, [this] {
+        m_bar->setShelfLayout(m_page.viewState().layout());
+        mark(partDrawn);
+    });
+    connect(&state, &ShelfViewState::selectionChanged, this, [this] { mark(partSelection); });
+    connect(&state, &ShelfViewState::chosenChanged, this, [this] { mark(partChosen); });
+
     // The page's state, redrawn once a turn.
     m_turn.setSingleShot(true);
     m_turn.setInterval(0);
     connect(&m_turn, &QTimer::timeout, this, &LibraryPageView::refresh);
     connect(&m_page, &LibraryPage::shelfChanged, this, [this] { mark(partShelf); });
     connect(&m_page, &LibraryPage::itemsChanged, this, [this] { mark(partItems); });
-    connect(&m_page, &LibraryPage::filterChanged, this, [this] { mark(partFilter); });
-    connect(&m_page, &LibraryPage::queryChanged, this, [this] { mark(partQuery); });
-    connect(&m_page, &LibraryPage::layoutChanged, this, [this] { mark(partLayout); });
-    connect(&m_page.selection(), &LibrarySelection::selectionChanged, this, [this] { mark(partSelection); });
-    connect(&m_page.selection(), &LibrarySelection::chosenChanged, this, [this] { mark(partChosen); });
     connect(&m_page.drafting(), &CollectionDrafting::draftChanged, this, [this] { mark(partDraft); });
     connect(&m_page.player(), &LibraryPlayer::playingChanged, this, [this] { mark(partPlaying); });
     connect(&m_page, &LibraryPage::searchFocusRequested, this, [this] { m_bar->setSearchFocused(true); });
 
     // The sidebar's requests.
-    connect(m_sidebar, &LibrarySidebar::selectionChanged, &m_page, &LibraryPage::setFilter);
+    connect(m_sidebar, &LibrarySidebar::selectionChanged, &m_page.viewState(), &ShelfViewState::setFilter);
     connect(m_sidebar, &LibrarySidebar::captureRequested, &m_page.links(), &LinkIntake::pasteLink);
     connect(m_sidebar, &LibrarySidebar::newCollectionRequested, &m_page, [this] { m_page.drafting().newCollection(); });
     connect(m_sidebar, &LibrarySidebar::downloadMissingRequested, &m_page, [this] { m_page.downloads().downloadMissing(); });
@@ -119,15 +137,15 @@ LibraryPageView::LibraryPageView(LibraryPage &page, QWidget *parent, FirstFrame 
     connect(m_creator, &CollectionCreator::cancelRequested, &m_page.drafting(), &CollectionDrafting::cancel);
 
     // The bar's.
-    connect(m_bar, &ShelfBar::layoutChosen, &m_page, &LibraryPage::setLayout);
-    connect(m_bar, &ShelfBar::queryChanged, &m_page, &LibraryPage::setQuery);
+    connect(m_bar, &ShelfBar::layoutChosen, &m_page.viewState(), &ShelfViewState::setLayout);
+    connect(m_bar, &ShelfBar::queryChanged, &m_page.viewState(), &ShelfViewState::setQuery);
     connect(m_bar, &ShelfBar::saveLinkRequested, &m_page.links(), &LinkIntake::saveLink);
     connect(m_emptyTrash, &QAbstractButton::clicked, &m_page.dialogs(), &DialogState::askToEmptyTrash);
 
     // The shelf's.
     ShelfPresenter *shelf = m_shelfPresenter.get();
-    connect(shelf, &ShelfPresenter::filterChanged, &m_page, [this] { m_page.setFilter(m_shelfPresenter->filter()); });
-    connect(shelf, &ShelfPresenter::selectionChanged, &m_page, [this] { m_page.selection().setCurrent(m_shelfPresenter->selection()); });
+    connect(shelf, &ShelfPresenter::viewAllRequested, &m_page, [this] { m_page.setFilter(Filter::recentlyAdded()); });
+    connect(shelf, &ShelfPresenter::selectionRequested, &m_page.selection(), &LibrarySelection::setCurrent);
     connect(shelf, &ShelfPresenter::downloadMissingRequested, &m_page, [this] { m_page.downloads().downloadMissing(); });
     connect(shelf, &ShelfPresenter::intentRaised, &m_page,
             [this](const ShelfItem &item, const SaveIntent &intent) { m_page.handle(intent, item); });
@@ -279,25 +297,8 @@ void LibraryPageView::refresh()
     }
     const Shelf &shelf = m_page.shelf();
 
-    // The shelf presenter's inputs first, so that it works its arrangement out once.
-    if (dirty & partFilter) {
-        m_sidebar->setSelection(m_page.filter());
-        m_shelfPresenter->setFilter(m_page.filter());
-    }
-    if (dirty & partQuery) {
-        m_shelfPresenter->setQuery(m_page.query());
-        if (m_bar->query() != m_page.query())
-            m_bar->setQuery(m_page.query());
-    }
-    if (dirty & partLayout) {
-        m_shelfPresenter->setLayout(m_page.layout());
-        m_bar->setShelfLayout(m_page.layout());
-    }
-    if (dirty & partSelection)
-        m_shelfPresenter->setSelection(m_page.selection().current());
-    if (dirty & partChosen)
-        m_shelfPresenter->setHighlighted(m_page.selection().chosen());
-    if (dirty & (partShelf | partFilter)) {
+    // The title before the shelf is drawn, so that it works its arrangement out once.
+    if (dirty & (partShelf | partTitle)) {
         const QString title = m_page.title(shelf);
         m_bar->setTitle(title);
         m_shelfPresenter->setTitle(title);
@@ -319,11 +320,11 @@ void LibraryPageView::refresh()
     } else if (dirty & partItems) {
         refreshItems();
     }
-    if (dirty & (partShelf | partFilter | partQuery))
-        // The shelf's own visible order: the saves it shows are the ones the subtitle counts.
-        m_bar->setSubtitle(StashwellStrings::titleSavedCount(qint64(m_shelfPresenter->visibleCount())));
+    if (dirty & (partShelf | partList))
+        // The visible order: the saves the shelf shows are the ones the subtitle counts.
+        m_bar->setSubtitle(StashwellStrings::titleSavedCount(qint64(m_page.viewState().visibleCount())));
     // The bulk panel lists the chosen saves the search shows: a new search changes it too.
-    if (dirty & (partShelf | partFilter | partQuery | partSelection | partChosen | partInspector)) {
+    if (dirty & (partShelf | partList | partSelection | partChosen | partInspector)) {
         // A click or an arrow that only moves the selection shows on the shelf in the next frame,
         // and the inspector (the larger repaint, with its layout) follows in the turn after that
         // frame: the shelf's answer to the input is not kept waiting for the inspector's. Not

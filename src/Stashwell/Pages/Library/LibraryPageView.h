@@ -90,11 +90,13 @@ protected:
 
 private:
     static QEvent::Type turnEvent();
+    // What changed since the last turn, beyond what the sidebar, the bar and the shelf presenter
+    // follow of the view state themselves.
     enum Part : unsigned {
         partShelf = 1u << 0,
-        partFilter = 1u << 1,
-        partQuery = 1u << 2,
-        partLayout = 1u << 3,
+        partTitle = 1u << 1,   // the filter: the title, the Empty Trash button
+        partList = 1u << 2,    // the filter or the search: the count, the bulk panel's saves
+        partDrawn = 1u << 3,   // only what the shelf presenter draws
         partSelection = 1u << 4,
         partChosen = 1u << 5,
         partDraft = 1u << 6,

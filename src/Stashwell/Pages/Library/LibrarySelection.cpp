@@ -3,6 +3,7 @@
 #include "StashKit/Curator.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
 #include "Stashwell/Pages/Library/LibraryUndo.h"
+#include "Stashwell/Pages/Library/ShelfViewState.h"
 #include "Stashwell/StashwellStrings.h"
 
 #include <algorithm>
@@ -12,25 +13,19 @@ namespace sw::app {
 
 using S = StashwellStrings;
 
-LibrarySelection::LibrarySelection(LibraryPage &page) : QObject(&page), m_page(page) {}
-
-void LibrarySelection::setCurrent(const std::optional<Save::ID> &current)
+LibrarySelection::LibrarySelection(LibraryPage &page) : QObject(&page), m_page(page), m_state(page.viewState())
 {
-    if (m_current == current)
-        return;
-    m_current = current;
-    emit selectionChanged();
-    if (!m_current || !m_chosen.contains(*m_current))
-        setChosen({});
+    connect(&m_state, &ShelfViewState::selectionChanged, this, &LibrarySelection::selectionChanged);
+    connect(&m_state, &ShelfViewState::chosenChanged, this, &LibrarySelection::chosenChanged);
 }
 
-void LibrarySelection::setChosen(const QSet<Save::ID> &chosen)
-{
-    if (m_chosen == chosen)
-        return;
-    m_chosen = chosen;
-    emit chosenChanged();
-}
+const std::optional<Save::ID> &LibrarySelection::current() const { return m_state.selection(); }
+
+void LibrarySelection::setCurrent(const std::optional<Save::ID> &current) { m_state.setSelection(current); }
+
+const QSet<Save::ID> &LibrarySelection::chosen() const { return m_state.chosen(); }
+
+void LibrarySelection::setChosen(const QSet<Save::ID> &chosen) { m_state.setChosen(chosen); }
 
 void LibrarySelection::clear()
 {
@@ -41,9 +36,9 @@ void LibrarySelection::clear()
 void LibrarySelection::pick(const Save::ID &id, Qt::KeyboardModifiers modifiers)
 {
     if (modifiers.testFlag(Qt::ControlModifier)) {
-        QSet<Save::ID> set = m_chosen;
-        if (set.isEmpty() && m_current)
-            set.insert(*m_current);
+        QSet<Save::ID> set = m_state.chosen();
+        if (set.isEmpty() && m_state.selection())
+            set.insert(*m_state.selection());
         if (set.contains(id))
             set.remove(id);
         else
@@ -57,9 +52,9 @@ void LibrarySelection::pick(const Save::ID &id, Qt::KeyboardModifiers modifiers)
             setCurrent(std::nullopt);
         return;
     }
-    if (modifiers.testFlag(Qt::ShiftModifier) && m_current) {
-        const QList<ShelfItem> visible = m_page.visibleItems();
-        const qsizetype from = ShelfItem::indexOf(visible, *m_current);
+    if (modifiers.testFlag(Qt::ShiftModifier) && m_state.selection()) {
+        const QList<ShelfItem> visible = m_state.visibleItems();
+        const qsizetype from = ShelfItem::indexOf(visible, *m_state.selection());
         const qsizetype to = ShelfItem::indexOf(visible, id);
         if (from >= 0 && to >= 0) {
             QSet<Save::ID> range;
@@ -83,10 +78,10 @@ void LibrarySelection::selectAll(const QList<Save::ID> &ids)
 
 QList<Save::ID> LibrarySelection::actedOn() const
 {
-    if (m_chosen.size() >= 2)
-        return QList<Save::ID>(m_chosen.cbegin(), m_chosen.cend());
-    if (m_current)
-        return {*m_current};
+    if (m_state.chosen().size() >= 2)
+        return QList<Save::ID>(m_state.chosen().cbegin(), m_state.chosen().cend());
+    if (m_state.selection())
+        return {*m_state.selection()};
     return {};
 }
 
@@ -94,48 +89,48 @@ void LibrarySelection::forgetRemoved(const Library &library)
 {
     // A save that left the library (the trash emptied) is neither current nor chosen. Looked up
     // by id: a few saves, never a walk over all.
-    QSet<Save::ID> chosen;
-    for (const Save::ID &id : std::as_const(m_chosen))
+    QSet<Save::ID> kept;
+    for (const Save::ID &id : std::as_const(m_state.chosen()))
         if (library.save(id))
-            chosen.insert(id);
-    if (chosen.size() != m_chosen.size())
-        setChosen(chosen.size() >= 2 ? chosen : QSet<Save::ID>());
-    if (m_current && !library.save(*m_current))
-        setCurrent(m_chosen.isEmpty() ? std::nullopt : std::optional<Save::ID>(*m_chosen.cbegin()));
+            kept.insert(id);
+    if (kept.size() != m_state.chosen().size())
+        setChosen(kept.size() >= 2 ? kept : QSet<Save::ID>());
+    if (m_state.selection() && !library.save(*m_state.selection()))
+        setCurrent(m_state.chosen().isEmpty() ? std::nullopt : std::optional<Save::ID>(*m_state.chosen().cbegin()));
 }
 
 QList<ShelfItem> LibrarySelection::chosenItems()
 {
     QList<ShelfItem> items;
-    if (m_chosen.isEmpty())
+    if (m_state.chosen().isEmpty())
         return items;
     QSet<std::uint64_t> keys;
-    keys.reserve(m_chosen.size());
-    for (const Save::ID &id : std::as_const(m_chosen))
+    keys.reserve(m_state.chosen().size());
+    for (const Save::ID &id : std::as_const(m_state.chosen()))
         keys.insert(ShelfItem::idKey(id));
-    for (const ShelfItem &item : m_page.visibleItems())
-        if (keys.contains(item.idKey()) && m_chosen.contains(item.save().id()))
+    for (const ShelfItem &item : m_state.visibleItems())
+        if (keys.contains(item.idKey()) && m_state.chosen().contains(item.save().id()))
             items.append(item);
     return items;
 }
 
 std::optional<ShelfItem> LibrarySelection::currentItem()
 {
-    if (!m_current)
+    if (!m_state.selection())
         return std::nullopt;
     // Of the filter, whatever the search: a save the search hides keeps its inspector.
-    const Shelf &current = m_page.shelf();
-    const std::optional<Save> save = current.library().save(*m_current);
+    const Shelf &shelf = m_page.shelf();
+    const std::optional<Save> save = shelf.library().save(*m_state.selection());
     if (!save)
         return std::nullopt;
-    if (!current.selects(m_page.filter(), *save))
+    if (!shelf.selects(m_state.filter(), *save))
         return std::nullopt;
-    return current.item(*save);
+    return shelf.item(*save);
 }
 
 bool LibrarySelection::inspectorShown()
 {
-    if (m_chosen.size() >= 2)
+    if (m_state.chosen().size() >= 2)
         return true;
     return currentItem().has_value();
 }
@@ -177,7 +172,7 @@ void LibrarySelection::trashActedOn()
 
 void LibrarySelection::fileChosen(const std::optional<Collection::ID> &in)
 {
-    const QList<Save::ID> ids(m_chosen.cbegin(), m_chosen.cend());
+    const QList<Save::ID> ids(m_state.chosen().cbegin(), m_state.chosen().cend());
     const qint64 n = ids.size();
     std::optional<Collection> collection;
     if (in)
@@ -188,14 +183,14 @@ void LibrarySelection::fileChosen(const std::optional<Collection::ID> &in)
 
 void LibrarySelection::favouriteChosen()
 {
-    const QList<Save::ID> ids(m_chosen.cbegin(), m_chosen.cend());
+    const QList<Save::ID> ids(m_state.chosen().cbegin(), m_state.chosen().cend());
     const QString text = S::toastStarredCount(qint64(ids.size()));
     m_page.undo().record(m_page.curator().favourite(ids, true), S::undoFavourite(), text);
 }
 
 void LibrarySelection::restoreChosen()
 {
-    const QList<Save::ID> ids(m_chosen.cbegin(), m_chosen.cend());
+    const QList<Save::ID> ids(m_state.chosen().cbegin(), m_state.chosen().cend());
     const QString text = S::toastRestoredCount(qint64(ids.size()));
     m_page.undo().record(m_page.curator().restore(ids), S::undoRestore(), text);
     clear();

@@ -1,14 +1,14 @@
 #pragma once
 
-// The library page's two selections and what acts on them:
+// What acts on the library page's two selections, which its view state keeps (ShelfViewState):
 //
-//   current   none    the save in the inspector; a change to a save outside `chosen` empties
-//                     `chosen`
+//   current   none    the view state's selection: the save in the inspector; a change to a save
+//                     outside `chosen` empties `chosen`
 //   chosen    empty   the saves the bulk panel acts on (two or more, or none)
 //
 // Clicks with their modifiers, Select All, the acted-on saves (the chosen ones, else the current
-// one) and the bulk panel's edits. Each state has a ...Changed signal, emitted only when the value
-// changes. Owned by the LibraryPage, whose visible order a Shift-click ranges over.
+// one) and the bulk panel's edits. The ...Changed signals are the view state's, emitted only when
+// the value changes. Owned by the LibraryPage, whose visible order a Shift-click ranges over.
 
 #include "Library/Collection.h"
 #include "Library/Save.h"
@@ -27,15 +27,16 @@ class Library;
 namespace sw::app {
 
 class LibraryPage;
+class ShelfViewState;
 
 class LibrarySelection final : public QObject {
     Q_OBJECT
 public:
     explicit LibrarySelection(LibraryPage &page);
 
-    const std::optional<Save::ID> &current() const { return m_current; }
+    const std::optional<Save::ID> &current() const;
     void setCurrent(const std::optional<Save::ID> &current);
-    const QSet<Save::ID> &chosen() const { return m_chosen; }
+    const QSet<Save::ID> &chosen() const;
     void setChosen(const QSet<Save::ID> &chosen);
     // Both emptied.
     void clear();
@@ -70,8 +71,7 @@ signals:
 
 private:
     LibraryPage &m_page;
-    std::optional<Save::ID> m_current;
-    QSet<Save::ID> m_chosen;
+    ShelfViewState &m_state;
 };
 
 }  // namespace sw::app

@@ -33,15 +33,12 @@ void SaveLinkPresenter::makeSpare()
     if (m_spare || m_sheet)
         return;
     // Its widgets, with the choices its page will give it (from the same places), and its window
-    // on the display, unmapped: opening it then only maps it. And its look painted, as a request
-    // with no link shows it (the Save Link command's); a request whose sheet shows anything else
-    // has its parts paint as usual.
+    // on the display, unmapped: opening it then only maps it.
     m_spare = new SaveLinkSheet(m_window);
     m_spare->setDownloadsMedia(m_curator.downloadsOnSave());
     m_spare->setQuality(m_curator.quality());
     m_spare->setCollections(m_curator.library().collections);
     m_spare->makeWindowAhead();
-    m_spare->paintAhead();
 }
 
 void SaveLinkPresenter::follow()
