@@ -131,6 +131,7 @@ void LinkField::paintEvent(QPaintEvent *event)
 SaveLinkSheet::SaveLinkSheet(QWidget *parent) : QDialog(parent, dialogWindowFlags)
 {
     setWindowModality(Qt::WindowModal);
+    keepFromMinimising(*this);
     setWindowTitle(StashwellUIStrings::saveLinkTitle());
     setSizeGripEnabled(false);
 
