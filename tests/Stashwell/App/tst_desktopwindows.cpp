@@ -43,6 +43,8 @@ Q_DECLARE_METATYPE(sw::app::AppLanguage)
 namespace {
 
 constexpr int kWait = 20000;
+// The window manager and the panel starting, on a machine with every core busy.
+constexpr int kStart = 60000;
 
 const QList<AppLanguage> languages{AppLanguage::english, AppLanguage::japanese, AppLanguage::korean,
                                    AppLanguage::simplifiedChinese};
@@ -183,7 +185,7 @@ private slots:
                                                  QStringLiteral("--SetPartialStrut"), QStringLiteral("true")});
         QVERIFY(m_panel.waitForStarted());
         QScreen *screen = QGuiApplication::primaryScreen();
-        QTRY_VERIFY_WITH_TIMEOUT(screen->availableGeometry().height() < screen->geometry().height(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->availableGeometry().height() < screen->geometry().height(), kStart);
         m_available = screen->availableGeometry();
     }
 

@@ -23,6 +23,8 @@ using sw::app::Preferences;
 namespace {
 
 constexpr int kWait = 20000;
+// The window manager and the panel starting, on a machine with every core busy.
+constexpr int kStart = 60000;
 
 std::optional<QByteArray> run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
 {
@@ -142,7 +144,7 @@ private slots:
         environment.insert(QStringLiteral("STASHWELL_TEST_API_BASE"), m_server.url(QString()).toString());
         environment.insert(QStringLiteral("STASHWELL_TEST_STATE"), path(QStringLiteral("state.json")));
         // The panel keeps its room before the program reads the screen's free area.
-        QTRY_VERIFY_WITH_TIMEOUT(workArea().isValid() && workArea().height() < 720, kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(workArea().isValid() && workArea().height() < 720, kStart);
         m_app.setProcessEnvironment(environment);
         m_app.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_app.start(QStringLiteral(STASHWELL_BINARY), {});
