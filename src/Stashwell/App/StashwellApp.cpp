@@ -228,8 +228,10 @@ void StashwellApp::openSettings()
 
 void StashwellApp::quickSave()
 {
+    // The popup belongs to the tray icon, whichever way it was asked for: beside the icon while
+    // the tray shows it where it is, else near the pointer.
     if (m_quickSave)
-        m_quickSave->show(QCursor::pos());
+        m_quickSave->show(QCursor::pos(), m_tray && m_tray->isVisible() ? m_tray->geometry() : QRect());
 }
 
 void StashwellApp::quit() { m_quitRoad->quit(); }

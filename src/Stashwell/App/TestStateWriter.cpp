@@ -10,6 +10,7 @@
 #include "StashwellUI/Controls/GlassButton.h"
 #include "StashwellUI/Controls/GlassPicker.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
+#include "Stashwell/Pages/QuickSave/QuickSaveHost.h"
 #include "Stashwell/Pages/SaveLink/SaveLinkPresenter.h"
 #include "Stashwell/Window/LibraryWindow.h"
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
@@ -57,6 +58,15 @@ QJsonValue sheetState(const SaveLinkSheet *sheet)
     const SaveLinkPhase &phase = sheet->phase();
     const char *name = phase.isFound() ? "found" : phase.isFetching() ? "fetching" : "typing";
     return QJsonObject{{QStringLiteral("url"), sheet->url()}, {QStringLiteral("phase"), QString::fromLatin1(name)}};
+}
+
+// What the quick save's popup shows of the clipboard, or null while it is hidden.
+QJsonValue quickSaveState(const QuickSaveHost &host)
+{
+    if (!host.isShown() || !host.page())
+        return QJsonValue::Null;
+    static constexpr const char *names[] = {"looking", "found", "refused", "saved", "nothingCopied"};
+    return QString::fromLatin1(names[host.page()->state().value().index()]);
 }
 
 QJsonArray shownCells(const ShelfSurface *surface)
@@ -215,6 +225,7 @@ QJsonObject TestStateWriter::shownState() const
         {QStringLiteral("query"), m_app.libraryPage().query()},
         {QStringLiteral("empty"), empty},
         {QStringLiteral("sheet"), sheetState(sheets ? sheets->sheet() : nullptr)},
+        {QStringLiteral("quickSave"), quickSaveState(m_app.quickSaveHost())},
         {QStringLiteral("cells"), shownCells(window.findChild<ShelfSurface *>())},
         {QStringLiteral("language"), InterfaceLanguage::inUse()},
         {QStringLiteral("menu"), openMenu()},

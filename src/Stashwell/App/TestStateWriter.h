@@ -16,6 +16,8 @@
 //   query      the library page's search text
 //   empty      whether the shelf shows its empty state
 //   sheet      the Save Link sheet shown: {"url", "phase": "typing"|"fetching"|"found"}, or null
+//   quickSave  what the quick save's popup shows: "looking", "found", "refused", "saved" or
+//              "nothingCopied"; null while it is hidden
 //   saves      the texts of the saves the shelf shows for the filter and the search, in its order
 //              (always empty when the writer is told not to list them)
 //   cells      the cards and rows of the shelf's sections on screen, in shelf order: {"text", "x",

@@ -57,4 +57,6 @@ void TrayIcon::show() { m_icon->show(); }
 
 bool TrayIcon::isVisible() const { return m_icon->isVisible(); }
 
+QRect TrayIcon::geometry() const { return m_icon->geometry(); }
+
 }  // namespace sw::app

@@ -7,6 +7,7 @@
 
 #include <QIcon>
 #include <QObject>
+#include <QRect>
 
 #include <memory>
 
@@ -29,6 +30,8 @@ public:
 
     void show();
     bool isVisible() const;
+    // Where the icon lies on the screen; empty where the tray does not tell (a StatusNotifierItem host).
+    QRect geometry() const;
 
     QSystemTrayIcon *icon() const { return m_icon; }
     QMenu *menu() const { return m_menu.get(); }

@@ -51,6 +51,7 @@ void fitTitle(QMessageBox &box)
 void prepare(QMessageBox &box)
 {
     box.setWindowFlags(dialogWindowFlags);
+    keepFromMinimising(box);
     fitTitle(box);
 }
 

@@ -2,10 +2,12 @@
 
 // The settings window: a second top-level window, reached from File ▸ Settings (Ctrl+,) and the
 // tray's menu. It holds the settings page, which sets the window's size (fixed, following its
-// content); before a page is given, its title and the application's mark. It opens centred over the
-// window it is asked from and always lies inside its screen's free area, also when its page grows.
+// content) as far as the screen's free area allows: a page taller than that scrolls; before a page
+// is given, its title and the application's mark. It opens centred over the window it is asked
+// from and always lies inside its screen's free area, also when its page grows.
 
 #include <QDeadlineTimer>
+#include <QPointer>
 #include <QWidget>
 
 namespace sw::app {
@@ -36,9 +38,15 @@ protected:
     // window is kept inside while the desktop frames it, never against the user moving it later.
     void showEvent(QShowEvent *event) override;
     void moveEvent(QMoveEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    // Fits the page's scroller to the page and to the height the screen leaves the window.
+    void fitPage();
+
     QDeadlineTimer m_framing;
+    QPointer<QWidget> m_page;
+    class PageScroller *m_scroller = nullptr;
 };
 
 }  // namespace sw::app

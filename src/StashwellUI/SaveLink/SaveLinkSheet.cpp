@@ -132,6 +132,7 @@ void LinkField::paintEvent(QPaintEvent *event)
 SaveLinkSheet::SaveLinkSheet(QWidget *parent) : QDialog(parent, dialogWindowFlags)
 {
     setWindowModality(Qt::WindowModal);
+    keepFromMinimising(*this);
     setWindowTitle(StashwellUIStrings::saveLinkTitle());
     setSizeGripEnabled(false);
 

@@ -44,14 +44,14 @@ void QuickSaveHost::make()
         connect(clipboard, &QClipboard::dataChanged, m_page.get(), &QuickSavePage::clipboardChanged);
 }
 
-void QuickSaveHost::show(QPoint pointer)
+void QuickSaveHost::show(QPoint pointer, QRect icon)
 {
     if (!m_page)
         make();
     // Shown again: a new appearance, so the clipboard is read anew.
     if (m_popup->isVisible())
         m_page->appear();
-    m_popup->showNear(pointer);
+    m_popup->showNear(pointer, icon);
 }
 
 void QuickSaveHost::hide()

@@ -10,6 +10,7 @@
 #include <QObject>
 #include <QPoint>
 #include <QPointer>
+#include <QRect>
 
 #include <functional>
 #include <memory>
@@ -36,8 +37,9 @@ public:
     QuickSaveHost(Curator &curator, std::function<Router &()> router, Hooks hooks, QObject *parent = nullptr);
     ~QuickSaveHost() override;
 
-    // Shows the popup near the pointer (again when it is shown: a new appearance).
-    void show(QPoint pointer);
+    // Shows the popup beside the tray icon at `icon` when its place is known, else near the
+    // pointer (again when it is shown: a new appearance).
+    void show(QPoint pointer, QRect icon = QRect());
     void hide();
     bool isShown() const;
 

@@ -1,6 +1,5 @@
 #include "Stashwell/Pages/QuickSave/QuickSavePopup.h"
 
-#include "StashwellUI/Controls/DialogWindow.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 #include "StashwellUI/QuickSave/QuickSavePopover.h"
@@ -17,7 +16,9 @@
 namespace sw::app {
 
 QuickSavePopup::QuickSavePopup(QWidget *parent)
-    : QWidget(parent, sw::dialogWindowFlags | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
+    // A dialog without a frame: no title bar, so no hint of one either (with a title hint, Qt asks
+    // the window manager for a title bar after all, which then stands over the placed window).
+    : QWidget(parent, Qt::Dialog | Qt::FramelessWindowHint | Qt::WindowStaysOnTopHint),
       m_popover(new QuickSavePopover)
 {
     // A dialog of its own: closing it never ends the application, whatever other window is open.
@@ -36,28 +37,71 @@ QuickSavePopup::QuickSavePopup(QWidget *parent)
 
 QuickSavePopup::~QuickSavePopup() = default;
 
-void QuickSavePopup::showNear(QPoint pointer)
+void QuickSavePopup::showNear(QPoint pointer, QRect icon)
 {
+    m_pointer = pointer;
+    m_icon = icon;
     adjustSize();
-    const QScreen *screen = QGuiApplication::screenAt(pointer);
-    if (!screen)
-        screen = QGuiApplication::primaryScreen();
-    if (screen) {
-        const QRect available = screen->availableGeometry();
-        move(platformPlacesWindows() ? placement(size(), pointer, available) : centred(size(), available));
-    }
+    place();
     show();
     raise();
     activateWindow();
 }
 
-QPoint QuickSavePopup::placement(QSize size, QPoint pointer, QRect available)
+void QuickSavePopup::place()
 {
-    int x = pointer.x() - size.width() / 2;
-    int y = pointer.y() < available.center().y() ? pointer.y() + kPointerGap : pointer.y() - kPointerGap - size.height();
+    const QPoint anchor = m_icon.isEmpty() ? m_pointer : m_icon.center();
+    const QScreen *screen = QGuiApplication::screenAt(anchor);
+    if (!screen)
+        screen = QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    move(platformPlacesWindows() ? placement(size(), m_icon, m_pointer, available) : centred(size(), available));
+}
+
+QPoint QuickSavePopup::placement(QSize size, QRect icon, QPoint pointer, QRect available)
+{
+    const int width = size.width();
+    const int height = size.height();
+    // Past the free area's edges (QRect's right() and bottom() are the last pixels inside).
+    const int right = available.left() + available.width();
+    const int bottom = available.top() + available.height();
+    int x = 0;
+    int y = 0;
+    auto besideSide = [&](bool toTheLeft) {
+        x = toTheLeft ? icon.left() - kPointerGap - width : icon.left() + icon.width() + kPointerGap;
+        y = icon.center().y() - height / 2;
+    };
+    auto aboveOrBelow = [&](QRect at, bool above) {
+        x = at.center().x() - width / 2;
+        y = above ? at.top() - kPointerGap - height : at.top() + at.height() + kPointerGap;
+    };
+    if (icon.isEmpty()) {
+        aboveOrBelow(QRect(pointer, QSize(1, 1)), pointer.y() >= available.center().y());
+    } else if (icon.top() >= bottom) {
+        aboveOrBelow(icon, true);
+    } else if (icon.top() + icon.height() <= available.top()) {
+        aboveOrBelow(icon, false);
+    } else if (icon.left() >= right) {
+        besideSide(true);
+    } else if (icon.left() + icon.width() <= available.left()) {
+        besideSide(false);
+    } else {
+        // A panel that leaves the free area as it is: the icon lies inside it, by its nearest edge.
+        const QPoint c = icon.center();
+        const int toTop = c.y() - available.top();
+        const int toBottom = bottom - c.y();
+        const int toLeft = c.x() - available.left();
+        const int toRight = right - c.x();
+        if (std::min(toLeft, toRight) < std::min(toTop, toBottom))
+            besideSide(toRight < toLeft);
+        else
+            aboveOrBelow(icon, toBottom < toTop);
+    }
     // Inside the free area; a window larger than the area keeps its top left corner in it.
-    x = std::max(available.left(), std::min(x, available.left() + available.width() - size.width()));
-    y = std::max(available.top(), std::min(y, available.top() + available.height() - size.height()));
+    x = std::max(available.left(), std::min(x, right - width));
+    y = std::max(available.top(), std::min(y, bottom - height));
     return QPoint(x, y);
 }
 
@@ -101,6 +145,15 @@ void QuickSavePopup::changeEvent(QEvent *event)
     if (event->type() == QEvent::ActivationChange && isVisible() && !isActiveWindow()
         && !QApplication::activePopupWidget())
         hide();
+}
+
+void QuickSavePopup::resizeEvent(QResizeEvent *event)
+{
+    QWidget::resizeEvent(event);
+    // Grown (the copied link looked up) or shrunk while shown: placed again from the same icon or
+    // pointer, so that no part of it leaves the screen.
+    if (isVisible())
+        place();
 }
 
 void QuickSavePopup::keyPressEvent(QKeyEvent *event)
