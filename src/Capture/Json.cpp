@@ -680,9 +680,9 @@ void adviseHugePages(void *start, std::size_t length) noexcept
 namespace {
 // A large document fills a few hundred mebibytes of the parser's buffers (the positions of its
 // structural characters, the tape of its values, its unescaped strings), once per start and
-// with a fresh parser. Taken a small page at a time, the page faults cost the parser twice as
-// long as the parse itself; huge pages take them in a few hundred steps. Only what the parse
-// touches is ever made resident, as before.
+// with a fresh parser. Taken a small page at a time, the page faults outweigh the parse itself;
+// huge pages take them in a few hundred steps. The advice is the program's own, on its own
+// buffers: nothing it starts inherits it. Only what the parse touches is ever made resident.
 constexpr std::size_t kLargeDocument = 8 << 20;
 
 void allocateForLarge(dom::parser &parser, std::size_t length)

@@ -9,8 +9,11 @@
 #include "StashwellUI/Design/Tokens.h"
 
 #include <QLabel>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
+
+#include <cmath>
 
 using namespace sw;
 using sw::test::FakeFactory;
@@ -64,6 +67,8 @@ private slots:
     void buttonsAskTheirOwnThing();
     void playsAtOnceAndPausesWhenDismissed();
     void fixedWidthAndPlayerSize();
+    void fitsWithinTheRoomGiven_data();
+    void fitsWithinTheRoomGiven();
     void headerShowsAuthorAndDay();
     void textIsSelectable();
 
@@ -161,6 +166,34 @@ void TestPlayerSheet::fixedWidthAndPlayerSize()
     QCOMPARE(rig.sheet.player().width(), 892);
     QCOMPARE(rig.sheet.player().height(), 506);
     QCOMPARE(rig.sheet.player().x(), 24);
+}
+
+void TestPlayerSheet::fitsWithinTheRoomGiven_data()
+{
+    QTest::addColumn<QSize>("room");
+    QTest::addColumn<bool>("shrinks");
+    QTest::newRow("a large screen") << QSize(1912, 1000) << false;
+    QTest::newRow("1024 x 640 with a panel") << QSize(1016, 568) << true;
+    QTest::newRow("narrower than the sheet") << QSize(792, 900) << true;
+    QTest::newRow("800 x 600") << QSize(792, 556) << true;
+}
+
+// Never larger than the room, the video's shape kept; the text's lines still read in the width.
+void TestPlayerSheet::fitsWithinTheRoomGiven()
+{
+    QFETCH(QSize, room);
+    QFETCH(bool, shrinks);
+    Rig rig(QStringLiteral("A video of the sea, long enough to take more than one line of the sheet when it is narrow"));
+    rig.sheet.fitWithin(room);
+    rig.sheet.show();
+    QCoreApplication::processEvents();
+    const QSize size = rig.sheet.sizeHint().expandedTo(rig.sheet.minimumSizeHint());
+    QVERIFY2(size.width() <= room.width() && size.height() <= room.height(),
+             qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
+    QCOMPARE(rig.sheet.width() < 940, shrinks);
+    const double shape = rig.sheet.player().playerHeight() / (rig.sheet.width() - 2 * PlayerSheet::padding);
+    QVERIFY2(std::abs(shape - 506.0 / 892.0) < 0.01, qPrintable(QString::number(shape)));
+    QVERIFY(rig.sheet.textLabel().width() <= rig.sheet.width());
 }
 
 void TestPlayerSheet::headerShowsAuthorAndDay()

@@ -19,6 +19,7 @@
 #include <QTextLayout>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <cmath>
 
 namespace sw {
@@ -114,8 +115,20 @@ void PlayerSheet::applyText()
     palette.setColor(QPalette::WindowText, Tokens::Colors::textSecondary());
     palette.setColor(QPalette::Text, Tokens::Colors::textSecondary());
     m_text->setPalette(palette);
-    const double width = sheetWidth - 2 * padding;
+    const double width = m_width - 2 * padding;
     m_text->setText(visibleText(m_post.text, m_text->font(), width, textLines));
+}
+
+void PlayerSheet::fitWithin(const QSize &room)
+{
+    // Everything but the video keeps its height; a room too small for even a sliver of video still
+    // leaves the video a quarter of its size, which the window then scrolls off no further.
+    const double rest = layout()->sizeHint().height() - m_player->playerHeight();
+    const double scale = std::clamp(std::min(room.width() / sheetWidth, (room.height() - rest) / playerHeight), 0.25, 1.0);
+    m_width = sheetWidth * scale;
+    setFixedWidth(int(m_width));
+    m_player->setPlayerHeight(playerHeight * scale);
+    applyText();
 }
 
 void PlayerSheet::changeEvent(QEvent *event)

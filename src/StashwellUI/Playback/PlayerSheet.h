@@ -3,7 +3,8 @@
 // The content of the sheet that plays a downloaded video: a header with the post's author and the
 // day it was posted and three round buttons (show the file in the file manager, open the post on
 // the web, close), the video itself, started at once, and up to three lines of the post's text,
-// which can be selected and copied. 940 wide whatever the window.
+// which can be selected and copied. 940 wide whatever the window, unless the screen has less room:
+// then the whole sheet, the video's height with it, is made smaller to fit.
 //
 // The sheet changes nothing and never closes itself: its buttons and Escape only ask, through its
 // signals, and the owner reveals the file, opens the post and dismisses the sheet. Its inline
@@ -36,6 +37,12 @@ public:
     static constexpr int textLines = 3;
 
     PlayerSheet(const QUrl &file, const Post &post, QWidget *parent = nullptr);
+
+    // Makes the sheet no larger than `room` (the screen's free area less the window's frame): its
+    // width and the video's height shrink together, keeping the video's shape; never larger than
+    // its usual size.
+    void fitWithin(const QSize &room);
+    double sheetWidthNow() const { return m_width; }
 
     const QUrl &file() const { return m_file; }
     const Post &post() const { return m_post; }
@@ -77,6 +84,7 @@ private:
     RoundIconButton *m_openOriginal = nullptr;
     RoundIconButton *m_close = nullptr;
     InlinePlayer *m_player = nullptr;
+    double m_width = sheetWidth;
     QLabel *m_text = nullptr;
 };
 

@@ -41,6 +41,7 @@
 #include <QDialog>
 #include <QMimeData>
 #include <QSignalSpy>
+#include <QScreen>
 #include <QTest>
 #include <QVBoxLayout>
 
@@ -290,6 +291,13 @@ private slots:
         QVERIFY(w.view.playerDialog());
         QVERIFY(settle([&] { return w.view.playerDialog() && w.view.playerDialog()->isVisible(); }));
         QCOMPARE(w.view.playerSheet()->file(), w.rig.mediaUrl(QStringLiteral("someone_1.mp4")));
+        // A dialog that offers only to close, no larger than the screen with a frame around it.
+        QDialog *dialog = w.view.playerDialog();
+        QVERIFY(!(dialog->windowFlags() & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+        const QRect available = dialog->screen()->availableGeometry();
+        QVERIFY2(dialog->width() < available.width() && dialog->height() < available.height(),
+                 qPrintable(QStringLiteral("%1 x %2 on %3 x %4").arg(dialog->width()).arg(dialog->height())
+                                .arg(available.width()).arg(available.height())));
         emit w.view.playerSheet()->revealRequested();
         QCOMPARE(w.rig.revealed.size(), qsizetype(1));
         emit w.view.playerSheet()->closeRequested();

@@ -13,6 +13,8 @@
 #include "Stashwell/Presenters/ProgressedItems.h"
 #include "Stashwell/Presenters/ShelfPresenter.h"
 #include "Stashwell/StashwellStrings.h"
+#include "Stashwell/Window/WindowPlacement.h"
+#include "StashwellUI/Controls/DialogWindow.h"
 #include "StashwellUI/Controls/GlassButton.h"
 #include "StashwellUI/Inspector/BulkPanel.h"
 #include "StashwellUI/Playback/InlinePlayer.h"
@@ -35,6 +37,7 @@
 #include <QDragEnterEvent>
 #include <QDropEvent>
 #include <QMimeData>
+#include <QScreen>
 #include <QStackedLayout>
 #include <QVBoxLayout>
 
@@ -435,13 +438,20 @@ void LibraryPageView::refreshPlayer()
         player.close();
         return;
     }
-    auto *dialog = new QDialog(window());
+    auto *dialog = new QDialog(window(), dialogWindowFlags);
     dialog->setWindowModality(Qt::WindowModal);
+    keepFromMinimising(*dialog);
     dialog->setAttribute(Qt::WA_DeleteOnClose);
     auto *layout = new QVBoxLayout(dialog);
     layout->setContentsMargins(0, 0, 0, 0);
     auto *sheet = new PlayerSheet(content->url, content->item.save().post(), dialog);
     layout->addWidget(sheet);
+    // As large as the screen lets it be, its frame included.
+    if (const QScreen *screen = window()->screen()) {
+        const QRect available = screen->availableGeometry();
+        sheet->fitWithin(QSize(available.width() - 2 * WindowPlacement::kAssumedBorder,
+                               available.height() - WindowPlacement::kAssumedTitleBar - WindowPlacement::kAssumedBorder));
+    }
     const QUrl file = content->url;
     const ShelfItem item = content->item;
     connect(sheet, &PlayerSheet::revealRequested, &player, [&player, file] { player.reveal(file); });
