@@ -24,7 +24,7 @@
 // the last (ShelfLayouter), the painters kept per save (ShelfPainters), painting
 // them on screen and ahead (ShelfPainting), when painting ahead runs (ShelfPrepare), the pointer,
 // drags and keys (ShelfInput), and what assistive technologies read (ShelfAccessibility). Every intent and signal leaves from one
-// section of ShelfSurface.cpp.
+// section of ShelfSurfaceInput.cpp.
 
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Saves/SaveCardCache.h"
