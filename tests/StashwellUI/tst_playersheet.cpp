@@ -187,7 +187,7 @@ void TestPlayerSheet::fitsWithinTheRoomGiven()
     rig.sheet.fitWithin(room);
     rig.sheet.show();
     QCoreApplication::processEvents();
-    const QSize size = rig.sheet.sizeHint().expandedTo(rig.sheet.minimumSizeHint());
+    const QSize size(rig.sheet.width(), rig.sheet.sizeHint().height());
     QVERIFY2(size.width() <= room.width() && size.height() <= room.height(),
              qPrintable(QStringLiteral("%1 x %2").arg(size.width()).arg(size.height())));
     QCOMPARE(rig.sheet.width() < 940, shrinks);

@@ -123,9 +123,11 @@ void PlayerSheet::fitWithin(const QSize &room)
 {
     // Everything but the video keeps its height; a room too small for even a sliver of video still
     // leaves the video a quarter of its size, which the window then scrolls off no further.
+    // The padding keeps its size, so that the video alone scales.
     const double rest = layout()->sizeHint().height() - m_player->playerHeight();
-    const double scale = std::clamp(std::min(room.width() / sheetWidth, (room.height() - rest) / playerHeight), 0.25, 1.0);
-    m_width = sheetWidth * scale;
+    const double video = sheetWidth - 2 * padding;
+    const double scale = std::clamp(std::min((room.width() - 2 * padding) / video, (room.height() - rest) / playerHeight), 0.25, 1.0);
+    m_width = std::round(video * scale) + 2 * padding;
     setFixedWidth(int(m_width));
     m_player->setPlayerHeight(playerHeight * scale);
     applyText();

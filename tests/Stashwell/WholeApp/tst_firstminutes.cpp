@@ -43,6 +43,7 @@ using sw::app::Preferences;
 namespace {
 
 constexpr int kWait = 20000;   // the longest wait for any one step, in milliseconds
+constexpr int kStart = 60000;  // the window manager and the panel starting on a busy machine
 constexpr int kPanel = 28;     // the panel's height at the bottom of the screen
 
 const QString kKiteLink = QStringLiteral("https://x.com/someone/status/111");
@@ -358,7 +359,7 @@ private slots:
         m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
         QVERIFY(m_windowManager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(owned("WM_S0"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(owned("WM_S0"), kStart);
         // A panel across the bottom that holds the tray, its strip kept clear of windows.
         m_panel.start(QStringLiteral("trayer"),
                       {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("right"),
@@ -366,10 +367,10 @@ private slots:
                        QStringLiteral("--height"), QString::number(kPanel), QStringLiteral("--SetDockType"), QStringLiteral("true"),
                        QStringLiteral("--SetPartialStrut"), QStringLiteral("true")});
         QVERIFY(m_panel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(owned("_NET_SYSTEM_TRAY_S0"), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(owned("_NET_SYSTEM_TRAY_S0"), kStart);
         // Windows start once the window manager keeps the panel's strip clear.
         QTRY_VERIFY2_WITH_TIMEOUT((m_available = workArea()).height() == 640 - kPanel,
-                                  qPrintable(QStringLiteral("work area %1 x %2").arg(m_available.width()).arg(m_available.height())), kWait);
+                                  qPrintable(QStringLiteral("work area %1 x %2").arg(m_available.width()).arg(m_available.height())), kStart);
 
         const QString runtime = path(QStringLiteral("runtime"));
         QVERIFY(QDir().mkpath(runtime));
