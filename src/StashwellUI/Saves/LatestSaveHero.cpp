@@ -13,7 +13,7 @@
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Design/TextRuns.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 

@@ -13,7 +13,7 @@
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Design/Symbols.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 
 #include <QHash>
 #include <QFontMetricsF>

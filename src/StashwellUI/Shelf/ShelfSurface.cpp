@@ -10,10 +10,10 @@
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/Saves/SaveMenu.h"
 #include "StashwellUI/Shelf/ShelfPictures.h"
-#include "StashwellUI/detail/FollowPaging.h"
-#include "StashwellUI/detail/ShelfAccessibility.h"
-#include "StashwellUI/detail/ShelfLayouter.h"
-#include "StashwellUI/detail/ShelfPainting.h"
+#include "StashwellUI/Saves/FollowPaging.h"
+#include "StashwellUI/Shelf/detail/ShelfAccessibility.h"
+#include "StashwellUI/Shelf/detail/ShelfLayouter.h"
+#include "StashwellUI/Shelf/detail/ShelfPainting.h"
 
 #include <QContextMenuEvent>
 #include <QGuiApplication>
