@@ -9,7 +9,7 @@
 #include "StashwellUI/Controls/Kicker.h"
 #include "StashwellUI/Saves/MediaThumbnailView.h"
 #include "StashwellUI/Controls/Pressable.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Design/TextRuns.h"

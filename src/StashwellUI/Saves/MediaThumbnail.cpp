@@ -6,7 +6,7 @@
 #include "StashwellUI/Controls/ControlPainting.h"
 #include "StashwellUI/Design/Formatting.h"
 #include "StashwellUI/Controls/MediaBadge.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/Controls/ProgressTrack.h"
 #include "StashwellUI/StashwellUIStrings.h"

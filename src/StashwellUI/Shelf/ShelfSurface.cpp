@@ -2,7 +2,7 @@
 
 #include "StashwellUI/Controls/ShownWithParent.h"
 #include "StashwellUI/Design/RectWise.h"
-#include "StashwellUI/Pictures/DrawList.h"
+#include "StashwellUI/Design/DrawList.h"
 
 #include "StashwellUI/Design/ScrollBarStyle.h"
 #include "StashwellUI/Design/Theme.h"
