@@ -1,4 +1,4 @@
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 
 #include "StashwellUI/Design/ContinuousShape.h"
 

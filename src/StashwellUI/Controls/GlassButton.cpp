@@ -3,7 +3,7 @@
 #include "StashwellUI/Controls/GlassMaterial.h"
 #include "StashwellUI/Design/ContinuousShape.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QPainter>
 

@@ -2,7 +2,7 @@
 
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 
 #include <QLinearGradient>
 #include <QPainter>

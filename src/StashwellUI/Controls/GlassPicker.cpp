@@ -4,7 +4,7 @@
 #include "StashwellUI/Design/ContinuousShape.h"
 #include "StashwellUI/Design/Symbols.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QMenu>
 #include <QPainter>

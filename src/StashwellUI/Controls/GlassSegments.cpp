@@ -4,7 +4,7 @@
 #include "StashwellUI/Design/ContinuousShape.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QKeyEvent>
 #include <QPainter>

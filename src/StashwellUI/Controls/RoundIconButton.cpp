@@ -3,7 +3,7 @@
 #include "StashwellUI/Controls/GlassMaterial.h"
 #include "StashwellUI/Design/Symbols.h"
 #include "StashwellUI/Design/Theme.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/Design/Tokens.h"
 
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "StashwellUI/Controls/SettingsLine.h"
 
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QEvent>
 

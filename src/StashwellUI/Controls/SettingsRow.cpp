@@ -3,7 +3,7 @@
 #include "StashwellUI/Controls/SettingsLine.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QEvent>
 #include <QFontMetricsF>

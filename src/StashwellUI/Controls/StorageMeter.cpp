@@ -8,7 +8,7 @@
 #include "StashwellUI/Controls/TextButton.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -2,7 +2,7 @@
 
 #include "StashwellUI/Design/TextRuns.h"
 #include "StashwellUI/Design/Theme.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -1,6 +1,6 @@
 #include "StashwellUI/Design/ContinuousShape.h"
 
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 
 #include <QColor>
 #include <QPainter>

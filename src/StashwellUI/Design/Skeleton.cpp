@@ -1,7 +1,7 @@
 #include "StashwellUI/Design/Skeleton.h"
 
 #include "StashwellUI/Design/ContinuousShape.h"
-#include "StashwellUI/detail/Decorative.h"
+#include "StashwellUI/Design/Decorative.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 

@@ -1,6 +1,6 @@
 #include "StashwellUI/Design/SoftScrollEdges.h"
 
-#include "StashwellUI/detail/Decorative.h"
+#include "StashwellUI/Design/Decorative.h"
 
 #include <QEvent>
 #include <QLinearGradient>

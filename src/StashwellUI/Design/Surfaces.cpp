@@ -2,8 +2,8 @@
 
 #include "StashwellUI/Design/RectWise.h"
 
-#include "StashwellUI/Pictures/DrawList.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/DrawList.h"
+#include "StashwellUI/Design/PaintMemo.h"
 
 #include "StashwellUI/Design/ContinuousShape.h"
 #include "StashwellUI/Design/Tokens.h"

@@ -1,8 +1,8 @@
 #include "StashwellUI/Design/SwatchDot.h"
 
 #include "StashwellUI/Design/ContinuousShape.h"
-#include "StashwellUI/detail/Decorative.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Decorative.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QPainter>
 

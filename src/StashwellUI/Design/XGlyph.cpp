@@ -3,8 +3,8 @@
 #include "StashwellUI/Design/Symbols.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/Decorative.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Decorative.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QPainter>
 

@@ -7,7 +7,7 @@
 #include "StashwellUI/Design/Tokens.h"
 #include "StashwellUI/Inspector/InspectorFacts.h"
 #include "StashwellUI/Saves/CollectionMenu.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QEvent>
 #include <QPainter>

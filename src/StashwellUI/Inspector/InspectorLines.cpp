@@ -2,7 +2,7 @@
 
 #include "StashwellUI/Controls/ControlPainting.h"
 #include "StashwellUI/Design/Theme.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

@@ -6,7 +6,7 @@
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 #include "StashwellUI/StashwellUIStrings.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QEvent>

@@ -21,7 +21,7 @@
 #include "StashwellUI/Saves/MediaThumbnailView.h"
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/StashwellUIStrings.h"
-#include "StashwellUI/detail/FollowPaging.h"
+#include "StashwellUI/Saves/FollowPaging.h"
 
 #include <QDir>
 #include <QEvent>

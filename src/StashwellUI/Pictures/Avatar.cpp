@@ -2,7 +2,7 @@
 
 #include "StashwellUI/Pictures/CachedImage.h"
 #include "StashwellUI/Design/ContinuousShape.h"
-#include "StashwellUI/detail/Decorative.h"
+#include "StashwellUI/Design/Decorative.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 

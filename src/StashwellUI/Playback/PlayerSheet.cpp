@@ -6,7 +6,7 @@
 #include "StashwellUI/Controls/RoundIconButton.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Formatting.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 

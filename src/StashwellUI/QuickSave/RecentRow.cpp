@@ -9,7 +9,7 @@
 #include "StashwellUI/Design/Tokens.h"
 #include "StashwellUI/Saves/MediaThumbnailView.h"
 #include "StashwellUI/StashwellUIStrings.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 
 #include <QFontMetricsF>
 #include <QPainter>

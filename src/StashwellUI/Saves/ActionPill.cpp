@@ -1,6 +1,6 @@
 #include "StashwellUI/Saves/ActionPill.h"
 
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 
 #include <QPainter>
 

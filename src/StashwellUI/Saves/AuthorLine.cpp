@@ -4,7 +4,7 @@
 #include "StashwellUI/Pictures/Avatar.h"
 #include "StashwellUI/Pictures/CachedImage.h"
 #include "StashwellUI/Controls/ControlPainting.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 

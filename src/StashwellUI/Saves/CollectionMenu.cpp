@@ -6,7 +6,7 @@
 #include "StashwellUI/Design/Symbols.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/Accessibility.h"
+#include "StashwellUI/Design/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

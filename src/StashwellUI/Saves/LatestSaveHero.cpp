@@ -9,11 +9,11 @@
 #include "StashwellUI/Controls/Kicker.h"
 #include "StashwellUI/Saves/MediaThumbnailView.h"
 #include "StashwellUI/Controls/Pressable.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Design/TextRuns.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
 

@@ -6,14 +6,14 @@
 #include "StashwellUI/Controls/ControlPainting.h"
 #include "StashwellUI/Design/Formatting.h"
 #include "StashwellUI/Controls/MediaBadge.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/Controls/ProgressTrack.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Design/Symbols.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 
 #include <QHash>
 #include <QFontMetricsF>

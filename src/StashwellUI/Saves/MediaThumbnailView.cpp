@@ -4,7 +4,7 @@
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Theme.h"
-#include "StashwellUI/detail/FollowPaging.h"
+#include "StashwellUI/Saves/FollowPaging.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -2,7 +2,7 @@
 
 #include "StashwellUI/Controls/ControlPainting.h"
 #include "StashwellUI/Design/Formatting.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Design/Symbols.h"
 #include "StashwellUI/Design/Tokens.h"

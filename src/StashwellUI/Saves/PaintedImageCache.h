@@ -8,7 +8,7 @@
 // `Look` is a value with `bool sameAs(const Look &) const`.
 
 #include "Library/Save.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 
 #include <QCache>
 #include <QHashFunctions>

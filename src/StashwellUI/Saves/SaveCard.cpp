@@ -4,8 +4,8 @@
 #include "StashwellUI/Controls/RoundIconButton.h"
 #include "StashwellUI/Design/Surfaces.h"
 #include "StashwellUI/Design/Symbols.h"
-#include "StashwellUI/detail/SaveActivation.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Saves/SaveActivation.h"
+#include "StashwellUI/Design/TextLines.h"
 #include "StashwellUI/Design/Tokens.h"
 
 #include <QFontMetricsF>

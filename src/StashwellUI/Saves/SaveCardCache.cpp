@@ -1,6 +1,6 @@
 #include "StashwellUI/Saves/SaveCardCache.h"
 
-#include "StashwellUI/Pictures/DrawList.h"
+#include "StashwellUI/Design/DrawList.h"
 
 #include <QPainter>
 #include <QPaintDevice>

@@ -4,7 +4,7 @@
 #include "StashwellUI/Pictures/PictureFeed.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/FollowPaging.h"
+#include "StashwellUI/Saves/FollowPaging.h"
 
 #include <QEvent>
 #include <QMouseEvent>

@@ -9,7 +9,7 @@
 #include "StashwellUI/Design/TextRuns.h"
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/StashwellUIStrings.h"
 
 #include <QEvent>

@@ -8,8 +8,8 @@
 #include "StashwellUI/Design/Theme.h"
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/Shelf/ShelfPictures.h"
-#include "StashwellUI/detail/ShelfAccessibility.h"
-#include "StashwellUI/detail/ShelfLayouter.h"
+#include "StashwellUI/Shelf/detail/ShelfAccessibility.h"
+#include "StashwellUI/Shelf/detail/ShelfLayouter.h"
 
 #include <QLayoutItem>
 #include <QScrollBar>

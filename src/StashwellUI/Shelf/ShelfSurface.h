@@ -32,11 +32,11 @@
 #include "StashwellUI/Saves/SaveRowCache.h"
 #include "StashwellUI/Shelf/ShelfCollection.h"
 #include "StashwellUI/Shelf/ShelfGeometry.h"
-#include "StashwellUI/detail/ShelfInput.h"
-#include "StashwellUI/detail/ShelfLayouter.h"
-#include "StashwellUI/detail/ShelfPainters.h"
-#include "StashwellUI/detail/ShelfPainting.h"
-#include "StashwellUI/detail/ShelfPrepare.h"
+#include "StashwellUI/Shelf/detail/ShelfInput.h"
+#include "StashwellUI/Shelf/detail/ShelfLayouter.h"
+#include "StashwellUI/Shelf/detail/ShelfPainters.h"
+#include "StashwellUI/Shelf/detail/ShelfPainting.h"
+#include "StashwellUI/Shelf/detail/ShelfPrepare.h"
 
 #include <QAbstractScrollArea>
 #include <QHash>

@@ -5,7 +5,7 @@
 
 #include "StashwellUI/Design/ScrollBarStyle.h"
 #include "StashwellUI/Shelf/ShelfSurfaceParts.h"
-#include "StashwellUI/detail/FollowPaging.h"
+#include "StashwellUI/Saves/FollowPaging.h"
 
 #include <QScrollBar>
 

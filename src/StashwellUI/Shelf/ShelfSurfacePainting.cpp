@@ -6,11 +6,11 @@
 
 #include "StashwellUI/Design/RectWise.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/Pictures/DrawList.h"
+#include "StashwellUI/Design/DrawList.h"
 #include "StashwellUI/Saves/Paging.h"
 #include "StashwellUI/Shelf/ShelfPictures.h"
 #include "StashwellUI/Shelf/ShelfSurfaceParts.h"
-#include "StashwellUI/detail/ShelfPainting.h"
+#include "StashwellUI/Shelf/detail/ShelfPainting.h"
 
 #include <QElapsedTimer>
 #include <QPaintEngine>

@@ -21,7 +21,7 @@
 #include "StashwellUI/Layout/FlowLayout.h"
 #include "StashwellUI/Pictures/Avatar.h"
 #include "StashwellUI/StashwellUIStrings.h"
-#include "StashwellUI/detail/Sizing.h"
+#include "StashwellUI/Design/Sizing.h"
 
 #include <QBoxLayout>
 #include <QFontMetricsF>

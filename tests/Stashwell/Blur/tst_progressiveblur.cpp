@@ -11,7 +11,7 @@
 #include "Stashwell/Window/SettingsWindow.h"
 #include "StashwellUI/Design/Fonts.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/Shelf/ShelfSurface.h"
 
 #include <QBackingStore>

@@ -9,7 +9,7 @@
 #include "StashwellUI/Controls/SearchField.h"
 #include "StashwellUI/Design/Fonts.h"
 #include "StashwellUI/Design/Theme.h"
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 #include "StashwellUI/Design/Tokens.h"
 #include "StashwellUI/Shelf/ShelfBar.h"
 #include "StashwellUI/StashwellUIStrings.h"

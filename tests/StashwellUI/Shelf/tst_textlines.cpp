@@ -6,7 +6,7 @@
 #include "StashwellUI/Controls/StyledText.h"
 #include "StashwellUI/Design/Fonts.h"
 #include "StashwellUI/Design/Tokens.h"
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 
 #include <QFontMetricsF>
 #include <QRegularExpression>

@@ -10,10 +10,10 @@
 #include "StashwellUI/Saves/SaveCardCache.h"
 #include "StashwellUI/Saves/SaveRowCache.h"
 #include "StashwellUI/Shelf/ShelfPictures.h"
-#include "StashwellUI/detail/ShelfLayouter.h"
-#include "StashwellUI/detail/ShelfPainters.h"
-#include "StashwellUI/detail/ShelfPainting.h"
-#include "StashwellUI/detail/ShelfPrepare.h"
+#include "StashwellUI/Shelf/detail/ShelfLayouter.h"
+#include "StashwellUI/Shelf/detail/ShelfPainters.h"
+#include "StashwellUI/Shelf/detail/ShelfPainting.h"
+#include "StashwellUI/Shelf/detail/ShelfPrepare.h"
 
 #include <QTemporaryDir>
 #include <QWidget>

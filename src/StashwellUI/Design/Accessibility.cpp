@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/Accessibility.h"
+#include "StashwellUI/Design/Accessibility.h"
 
 #include <algorithm>
 #include <vector>

@@ -9,7 +9,7 @@
 // settle() forgets what a block no longer has.
 
 #include "StashwellUI/Saves/HoverPress.h"
-#include "StashwellUI/detail/ShelfPainters.h"
+#include "StashwellUI/Shelf/detail/ShelfPainters.h"
 
 #include <QHash>
 #include <QPointF>

@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/TextLines.h"
+#include "StashwellUI/Design/TextLines.h"
 
 #include <QCoreApplication>
 #include <QFontMetricsF>

@@ -1,6 +1,6 @@
-#include "StashwellUI/Pictures/PaintMemo.h"
+#include "StashwellUI/Design/PaintMemo.h"
 
-#include "StashwellUI/Pictures/DrawList.h"
+#include "StashwellUI/Design/DrawList.h"
 
 #include <QCache>
 #include <QColor>

@@ -5,7 +5,7 @@
 
 #include "StashwellUI/Shelf/ShelfGeometry.h"
 #include "StashwellUI/Shelf/ShelfLayout.h"
-#include "StashwellUI/detail/ShelfPainters.h"
+#include "StashwellUI/Shelf/detail/ShelfPainters.h"
 
 #include <QRectF>
 #include <QSizeF>

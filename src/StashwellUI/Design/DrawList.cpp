@@ -1,4 +1,4 @@
-#include "StashwellUI/Pictures/DrawList.h"
+#include "StashwellUI/Design/DrawList.h"
 
 #include "Capture/Parallel.h"
 

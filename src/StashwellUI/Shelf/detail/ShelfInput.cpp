@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/ShelfInput.h"
+#include "StashwellUI/Shelf/detail/ShelfInput.h"
 
 #include "StashwellUI/Design/Tokens.h"
 #include "StashwellUI/Shelf/ShelfPictures.h"

@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/ShelfLayouter.h"
+#include "StashwellUI/Shelf/detail/ShelfLayouter.h"
 
 #include "StashwellUI/Saves/SaveCard.h"
 #include "StashwellUI/Saves/SaveRow.h"

@@ -1,7 +1,7 @@
-#include "StashwellUI/detail/ShelfAccessibility.h"
+#include "StashwellUI/Shelf/detail/ShelfAccessibility.h"
 
 #include "StashwellUI/Shelf/ShelfSurface.h"
-#include "StashwellUI/detail/Accessibility.h"
+#include "StashwellUI/Design/Accessibility.h"
 
 #include <QAccessible>
 #include <QAccessibleActionInterface>

@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/Decorative.h"
+#include "StashwellUI/Design/Decorative.h"
 
 #include <QAccessible>
 #include <QAccessibleWidget>

@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/ShelfPrepare.h"
+#include "StashwellUI/Shelf/detail/ShelfPrepare.h"
 
 #include <QMetaObject>
 #include <QTimer>

@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/ShelfPainters.h"
+#include "StashwellUI/Shelf/detail/ShelfPainters.h"
 
 #include "StashwellUI/Shelf/ShelfCollection.h"
 

@@ -1,4 +1,4 @@
-#include "StashwellUI/detail/ShelfPainting.h"
+#include "StashwellUI/Shelf/detail/ShelfPainting.h"
 
 #include "StashwellUI/Design/ContinuousShape.h"
 #include "StashwellUI/Design/Surfaces.h"
@@ -7,7 +7,7 @@
 #include "StashwellUI/Saves/SaveRowCache.h"
 #include "StashwellUI/Shelf/ShelfCollection.h"
 #include "StashwellUI/Shelf/ShelfPictures.h"
-#include "StashwellUI/detail/ShelfLayouter.h"
+#include "StashwellUI/Shelf/detail/ShelfLayouter.h"
 
 #include <QPainter>
 

@@ -4,9 +4,9 @@
 
 #include "StashwellUI/Controls/FitToLayout.h"
 #include "StashwellUI/Saves/Paging.h"
-#include "StashwellUI/detail/Accessibility.h"
-#include "StashwellUI/detail/FollowPaging.h"
-#include "StashwellUI/detail/SaveActivation.h"
+#include "StashwellUI/Design/Accessibility.h"
+#include "StashwellUI/Saves/FollowPaging.h"
+#include "StashwellUI/Saves/SaveActivation.h"
 
 #include <QLabel>
 #include <QVBoxLayout>
