@@ -40,7 +40,7 @@
 #include "BenchHome.h"
 #include "ScreenLatency.h"
 
-#include "Stashwell/App/FrameLog.h"
+#include "Stashwell/TestHooks/FrameLog.h"
 #include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/Commands/MenuCommands.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"

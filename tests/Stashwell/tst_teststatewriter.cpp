@@ -4,7 +4,7 @@
 #include "AwaitTask.h"
 #include "CuratorRig.h"
 #include "Stashwell/App/StashwellApp.h"
-#include "Stashwell/App/TestStateWriter.h"
+#include "Stashwell/TestHooks/TestStateWriter.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
 #include "Stashwell/Window/LibraryWindow.h"
 

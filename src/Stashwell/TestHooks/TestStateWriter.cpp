@@ -1,4 +1,4 @@
-#include "Stashwell/App/TestStateWriter.h"
+#include "Stashwell/TestHooks/TestStateWriter.h"
 
 #include "Shelf/ShelfItem.h"
 #include "Stashwell/App/InterfaceLanguage.h"
