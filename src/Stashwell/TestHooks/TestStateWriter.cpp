@@ -4,46 +4,22 @@
 #include "Stashwell/App/InterfaceLanguage.h"
 #include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/App/TrayIcon.h"
-#include "Stashwell/Commands/MenuCommands.h"
-#include "Stashwell/Pages/Settings/GeneralSettingsView.h"
-#include "Stashwell/Window/SettingsWindow.h"
-#include "StashwellUI/Controls/GlassButton.h"
-#include "StashwellUI/Controls/GlassPicker.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
+#include "Stashwell/Pages/Library/LibraryPageView.h"
 #include "Stashwell/Pages/QuickSave/QuickSaveHost.h"
+#include "Stashwell/Pages/SaveLink/SaveLinkPage.h"
 #include "Stashwell/Pages/SaveLink/SaveLinkPresenter.h"
-#include "Stashwell/Window/LibraryWindow.h"
-#include "StashwellUI/SaveLink/SaveLinkSheet.h"
-#include "StashwellUI/Controls/SearchField.h"
-#include "StashwellUI/Controls/SidebarRow.h"
 #include "StashwellUI/Shelf/ShelfBar.h"
 #include "StashwellUI/Shelf/ShelfSurface.h"
-#include "StashwellUI/Sidebar/LibrarySidebar.h"
 #include "StashwellUI/Shelf/ShelfTemplate.h"
-#include "Stashwell/Pages/Settings/NetworkSettingsView.h"
-#include "Stashwell/Pages/Settings/SettingsPageView.h"
-#include "StashwellUI/Controls/GlassSegments.h"
-#include "StashwellUI/Controls/Pressable.h"
-#include "StashwellUI/Controls/AddTagField.h"
-#include "StashwellUI/Controls/InsetField.h"
-#include "StashwellUI/Inspector/NoteSection.h"
-#include "StashwellUI/Inspector/SaveInspector.h"
-#include "StashwellUI/Playback/InlinePlayer.h"
-#include "StashwellUI/Inspector/TagsSection.h"
-#include "StashwellUI/Sidebar/CollectionCreator.h"
 
 #include <QAccessible>
 #include <QApplication>
-#include <QJsonArray>
-#include <QJsonDocument>
-#include <QLineEdit>
-#include <QPlainTextEdit>
-#include <QMenu>
-#include <QMenuBar>
-#include <QSystemTrayIcon>
 #include <QFileInfo>
+#include <QJsonDocument>
+#include <QMenu>
 #include <QSaveFile>
-#include <QScrollBar>
+#include <QSystemTrayIcon>
 
 namespace sw::app {
 
@@ -51,13 +27,15 @@ namespace {
 
 QString className(const QObject *object) { return object ? QString::fromLatin1(object->metaObject()->className()) : QString(); }
 
-QJsonValue sheetState(const SaveLinkSheet *sheet)
+// The Save Link sheet's page while a sheet is up.
+QJsonValue sheetState(const SaveLinkPresenter *sheets)
 {
-    if (!sheet || !sheet->isVisible())
+    const SaveLinkPage *page = sheets ? sheets->page() : nullptr;
+    if (!page)
         return QJsonValue::Null;
-    const SaveLinkPhase &phase = sheet->phase();
+    const SaveLinkPhase &phase = page->phase();
     const char *name = phase.isFound() ? "found" : phase.isFetching() ? "fetching" : "typing";
-    return QJsonObject{{QStringLiteral("url"), sheet->url()}, {QStringLiteral("phase"), QString::fromLatin1(name)}};
+    return QJsonObject{{QStringLiteral("url"), page->url()}, {QStringLiteral("phase"), QString::fromLatin1(name)}};
 }
 
 // What the quick save's popup shows of the clipboard, or null while it is hidden.
@@ -69,65 +47,42 @@ QJsonValue quickSaveState(const QuickSaveHost &host)
     return QString::fromLatin1(names[host.page()->state().value().index()]);
 }
 
-QJsonArray shownCells(const ShelfSurface *surface)
+QJsonObject point(QPoint centre) { return QJsonObject{{QStringLiteral("x"), centre.x()}, {QStringLiteral("y"), centre.y()}}; }
+
+QJsonObject rectangle(const QRect &rect)
+{
+    return QJsonObject{{QStringLiteral("x"), rect.x()},
+                       {QStringLiteral("y"), rect.y()},
+                       {QStringLiteral("width"), rect.width()},
+                       {QStringLiteral("height"), rect.height()}};
+}
+
+// The painted cards and rows of the shelf's sections on screen, which are no widgets.
+QJsonArray shownCells(const ShelfSurface &surface)
 {
     QJsonArray out;
-    if (!surface || !surface->isVisible())
+    if (!surface.isVisible())
         return out;
-    const QRect shown = surface->viewport()->rect();
-    for (const ShelfGeometry::Visible &visible : surface->visibleItems()) {
+    const QRect shown = surface.viewport()->rect();
+    for (const ShelfGeometry::Visible &visible : surface.visibleItems()) {
         for (qsizetype i = visible.items.first; i < visible.items.last; ++i) {
-            const ShelfItem *item = surface->item(visible.block, i);
-            const QRect cell = surface->itemRect(visible.block, i).toAlignedRect().intersected(shown);
+            const ShelfItem *item = surface.item(visible.block, i);
+            const QRect cell = surface.itemRect(visible.block, i).toAlignedRect().intersected(shown);
             if (!item || cell.isEmpty())
                 continue;
-            const QPoint centre = surface->viewport()->mapToGlobal(cell.center());
-            out.append(QJsonObject{{QStringLiteral("text"), item->save().post().text},
-                                   {QStringLiteral("x"), centre.x()},
-                                   {QStringLiteral("y"), centre.y()}});
+            QJsonObject shownCell = point(surface.viewport()->mapToGlobal(cell.center()));
+            shownCell.insert(QStringLiteral("text"), item->save().post().text);
+            out.append(shownCell);
         }
     }
     return out;
 }
 
-QJsonObject point(QPoint centre) { return QJsonObject{{QStringLiteral("x"), centre.x()}, {QStringLiteral("y"), centre.y()}}; }
-
 // Where a shown widget lies on screen.
-void insertArea(QJsonObject &into, const QString &name, const QWidget *widget)
+void insertArea(QJsonObject &into, const QString &name, const QWidget &widget)
 {
-    if (!widget || !widget->isVisible())
-        return;
-    const QPoint origin = widget->mapToGlobal(QPoint(0, 0));
-    into.insert(name, QJsonObject{{QStringLiteral("x"), origin.x()},
-                                  {QStringLiteral("y"), origin.y()},
-                                  {QStringLiteral("width"), widget->width()},
-                                  {QStringLiteral("height"), widget->height()}});
-}
-
-void insertCentre(QJsonObject &into, const QString &name, const QWidget *widget)
-{
-    if (widget && widget->isVisible())
-        into.insert(name, point(widget->mapToGlobal(widget->rect().center())));
-}
-
-// A shown text field: where it lies on screen, its text and whether it has the keyboard focus.
-void insertField(QJsonObject &into, const QString &name, const QWidget *field, const QString &text)
-{
-    if (!field || !field->isVisible())
-        return;
-    const QPoint origin = field->mapToGlobal(QPoint(0, 0));
-    into.insert(name, QJsonObject{{QStringLiteral("x"), origin.x()},
-                                  {QStringLiteral("y"), origin.y()},
-                                  {QStringLiteral("width"), field->width()},
-                                  {QStringLiteral("height"), field->height()},
-                                  {QStringLiteral("text"), text},
-                                  {QStringLiteral("focused"), field->hasFocus()}});
-}
-
-void insertLineEdit(QJsonObject &into, const QString &name, const QLineEdit *field)
-{
-    if (field)
-        insertField(into, name, field, field->text());
+    if (widget.isVisible())
+        into.insert(name, rectangle(QRect(widget.mapToGlobal(QPoint(0, 0)), widget.size())));
 }
 
 // The items of the popup menu on screen (a menu of the menu bar, the tray's, a picker's).
@@ -148,10 +103,25 @@ QJsonArray openMenu()
     return out;
 }
 
-// The shown widgets that a person could name or type into, in every shown window: what assistive
-// technologies read of each (its role and name; a text field's text), where its visible part lies
-// on screen and whether it has the keyboard. Read through the accessible interfaces, so that a
-// test finds a control by what it says, as a person does, and not by how it is built.
+// One shown thing as assistive technologies read it, with where its visible part lies on screen.
+QJsonObject shownThing(const QAccessibleInterface &accessible, const QString &name, const QString &className,
+                       const QString &parent, const QWidget &window, const QRect &onScreen, bool focus)
+{
+    QJsonObject item = rectangle(onScreen);
+    item.insert(QStringLiteral("name"), name);
+    item.insert(QStringLiteral("role"), int(accessible.role()));
+    item.insert(QStringLiteral("class"), className);
+    item.insert(QStringLiteral("parent"), parent);
+    item.insert(QStringLiteral("window"), sw::app::className(&window));
+    item.insert(QStringLiteral("focus"), focus);
+    return item;
+}
+
+// The shown widgets that a person could name or type into, in every shown window, and the items
+// of a shown menu bar (its menus' titles, which are no widgets): what assistive technologies read
+// of each (its role and name; a text field's text), where its visible part lies on screen and
+// whether it has the keyboard. Read through the accessible interfaces, so that a test finds a
+// control by what it says, as a person does, and not by how it is built.
 QJsonArray shownWidgets()
 {
     QJsonArray out;
@@ -169,25 +139,27 @@ QJsonArray shownWidgets()
             const QAccessible::Role role = accessible->role();
             const bool editable = role == QAccessible::EditableText;
             const QString name = accessible->text(QAccessible::Name);
-            if (name.isEmpty() && !editable)
+            if (name.isEmpty() && !editable && role != QAccessible::MenuBar)
                 continue;
             const QRect shown = widget->visibleRegion().boundingRect();
             if (shown.isEmpty())
                 continue;
-            const QPoint origin = widget->mapToGlobal(shown.topLeft());
-            QJsonObject item{{QStringLiteral("name"), name},
-                             {QStringLiteral("role"), int(role)},
-                             {QStringLiteral("class"), className(widget)},
-                             {QStringLiteral("parent"), className(widget->parentWidget())},
-                             {QStringLiteral("window"), className(window)},
-                             {QStringLiteral("x"), origin.x()},
-                             {QStringLiteral("y"), origin.y()},
-                             {QStringLiteral("width"), shown.width()},
-                             {QStringLiteral("height"), shown.height()},
-                             {QStringLiteral("focus"), widget->hasFocus()}};
-            if (editable)
-                item.insert(QStringLiteral("text"), accessible->text(QAccessible::Value));
-            out.append(item);
+            if (!name.isEmpty() || editable) {
+                QJsonObject item = shownThing(*accessible, name, className(widget), className(widget->parentWidget()), *window,
+                                              QRect(widget->mapToGlobal(shown.topLeft()), shown.size()), widget->hasFocus());
+                if (editable)
+                    item.insert(QStringLiteral("text"), accessible->text(QAccessible::Value));
+                out.append(item);
+            }
+            if (role != QAccessible::MenuBar)
+                continue;
+            for (int i = 0; i < accessible->childCount(); ++i) {
+                QAccessibleInterface *menu = accessible->child(i);
+                if (!menu || menu->state().invisible || menu->rect().isEmpty())
+                    continue;
+                out.append(shownThing(*menu, menu->text(QAccessible::Name), className(menu->object()), className(widget),
+                                      *window, menu->rect(), false));
+            }
         }
     }
     return out;
@@ -214,25 +186,19 @@ TestStateWriter::TestStateWriter(StashwellApp &app, QString path, bool listsSave
 
 QJsonObject TestStateWriter::shownState() const
 {
-    LibraryWindow &window = m_app.libraryWindow();
-    const SaveLinkPresenter *sheets = m_app.saveLinkSheets();
-    bool empty = false;
-    for (const ShelfEmptyState *state : window.findChildren<ShelfEmptyState *>())
-        empty = empty || state->isVisible();
+    const ShelfTemplate &shelf = m_app.libraryView().content();
     return QJsonObject{
         {QStringLiteral("active"), className(QApplication::activeWindow())},
         {QStringLiteral("focus"), className(QApplication::focusWidget())},
         {QStringLiteral("query"), m_app.libraryPage().query()},
-        {QStringLiteral("empty"), empty},
-        {QStringLiteral("sheet"), sheetState(sheets ? sheets->sheet() : nullptr)},
+        {QStringLiteral("empty"), shelf.isVisible() && shelf.isEmpty()},
+        {QStringLiteral("sheet"), sheetState(m_app.saveLinkSheets())},
         {QStringLiteral("quickSave"), quickSaveState(m_app.quickSaveHost())},
-        {QStringLiteral("cells"), shownCells(window.findChild<ShelfSurface *>())},
+        {QStringLiteral("cells"), shownCells(shelf.surface())},
         {QStringLiteral("language"), InterfaceLanguage::inUse()},
         {QStringLiteral("menu"), openMenu()},
         {QStringLiteral("points"), points()},
         {QStringLiteral("areas"), areas()},
-        {QStringLiteral("filters"), filters()},
-        {QStringLiteral("fields"), fields()},
         {QStringLiteral("widgets"), shownWidgets()},
     };
 }
@@ -255,40 +221,10 @@ QJsonObject TestStateWriter::state() const
 QJsonObject TestStateWriter::points() const
 {
     QJsonObject out;
-    const LibraryWindow &window = m_app.libraryWindow();
-    if (window.isVisible()) {
-        const QMenuBar *bar = window.menuBar();
-        const QRect file = bar->actionGeometry(m_app.commands().fileMenu()->menuAction());
-        if (!file.isEmpty())
-            out.insert(QStringLiteral("fileMenu"), point(bar->mapToGlobal(file.center())));
-    }
-    if (const auto *bar = window.findChild<ShelfBar *>()) {
-        const QList<ShelfLayoutOption *> &options = bar->layoutSwitch().options();
-        for (const ShelfLayoutOption *option : options)
-            insertCentre(out, option->layout() == ShelfLayout::grid ? QStringLiteral("gridOption") : QStringLiteral("listOption"), option);
-        insertCentre(out, QStringLiteral("search"), &bar->searchField());
-    }
-    if (const auto *sidebar = window.findChild<LibrarySidebar *>(); sidebar && sidebar->isVisible())
-        insertCentre(out, QStringLiteral("newCollection"), sidebar->newCollectionButton());
     if (const TrayIcon *tray = m_app.tray(); tray && tray->isVisible()) {
         const QRect icon = tray->icon()->geometry();
         if (!icon.isEmpty())
             out.insert(QStringLiteral("trayIcon"), point(icon.center()));
-    }
-    if (m_app.settingsWindow().isVisible()) {
-        if (const auto *general = m_app.settingsWindow().findChild<GeneralSettingsView *>()) {
-            const QWidget &picker = general->languagePicker();
-            if (picker.isVisible())
-                out.insert(QStringLiteral("languagePicker"), point(picker.mapToGlobal(picker.rect().center())));
-            const QWidget &relaunch = general->relaunchButton();
-            if (relaunch.isVisible())
-                out.insert(QStringLiteral("relaunch"), point(relaunch.mapToGlobal(relaunch.rect().center())));
-        }
-        if (const auto *settings = m_app.settingsWindow().findChild<SettingsPageView *>()) {
-            const QList<Pressable *> tabs = settings->tabSegments().segments();
-            if (tabs.size() > 1)
-                insertCentre(out, QStringLiteral("networkTab"), tabs.at(1));
-        }
     }
     return out;
 }
@@ -296,55 +232,9 @@ QJsonObject TestStateWriter::points() const
 QJsonObject TestStateWriter::areas() const
 {
     QJsonObject out;
-    const LibraryWindow &window = m_app.libraryWindow();
-    if (const auto *surface = window.findChild<ShelfSurface *>())
-        insertArea(out, QStringLiteral("shelf"), surface->viewport());
-    insertArea(out, QStringLiteral("bar"), window.findChild<ShelfBar *>());
-    insertArea(out, QStringLiteral("window"), &window);
-    return out;
-}
-
-QJsonObject TestStateWriter::fields() const
-{
-    QJsonObject out;
-    const LibraryWindow &window = m_app.libraryWindow();
-    if (const auto *bar = window.findChild<ShelfBar *>())
-        insertField(out, QStringLiteral("search"), &bar->searchField(), bar->searchField().text());
-    if (const SaveLinkPresenter *sheets = m_app.saveLinkSheets(); sheets && sheets->sheet())
-        insertLineEdit(out, QStringLiteral("link"), sheets->sheet()->linkField());
-    for (SaveInspector *inspector : window.findChildren<SaveInspector *>()) {
-        if (!inspector->isVisible())
-            continue;
-        const NoteEditor &note = inspector->note().editor();
-        insertField(out, QStringLiteral("note"), &note, note.toPlainText());
-        insertLineEdit(out, QStringLiteral("tag"), &inspector->tags().field());
-    }
-    if (const auto *creator = window.findChild<CollectionCreator *>())
-        insertLineEdit(out, QStringLiteral("collectionName"), creator->nameField());
-    if (m_app.settingsWindow().isVisible()) {
-        if (const auto *network = m_app.settingsWindow().findChild<NetworkSettingsView *>()) {
-            insertLineEdit(out, QStringLiteral("proxyHost"), &network->hostField());
-            insertLineEdit(out, QStringLiteral("proxyPort"), &network->portField());
-            insertLineEdit(out, QStringLiteral("proxyPaste"), &network->pasteField());
-        }
-    }
-    return out;
-}
-
-QJsonArray TestStateWriter::filters() const
-{
-    QJsonArray out;
-    const auto *sidebar = m_app.libraryWindow().findChild<LibrarySidebar *>();
-    if (!sidebar || !sidebar->isVisible())
-        return out;
-    for (const Filter &filter : sidebar->rowFilters()) {
-        const SidebarRow *row = sidebar->row(filter);
-        if (!row || !row->isVisible())
-            continue;
-        QJsonObject item = point(row->mapToGlobal(row->rect().center()));
-        item.insert(QStringLiteral("text"), row->title());
-        out.append(item);
-    }
+    const LibraryPageView &view = m_app.libraryView();
+    insertArea(out, QStringLiteral("shelf"), *view.content().surface().viewport());
+    insertArea(out, QStringLiteral("bar"), view.bar());
     return out;
 }
 
