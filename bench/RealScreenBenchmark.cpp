@@ -40,7 +40,7 @@
 #include "BenchHome.h"
 #include "ScreenLatency.h"
 
-#include "Stashwell/App/FrameLog.h"
+#include "Stashwell/TestHooks/FrameLog.h"
 #include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/Commands/MenuCommands.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
@@ -79,6 +79,7 @@
 
 #include "XScreen.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -355,7 +356,25 @@ public:
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
     QRect area(const char *name) const { return rectOf(state().value(QStringLiteral("areas")).toObject().value(QLatin1String(name)).toObject()); }
-    QPoint point(const char *name) const { return pointOf(state().value(QStringLiteral("points")).toObject().value(QLatin1String(name)).toObject()); }
+    // The shown widgets of a class, in the order the program lists them; those that say `name`
+    // when one is given.
+    QList<QJsonObject> widgets(const QString &className, const QString &name = {}) const
+    {
+        QList<QJsonObject> out;
+        for (const QJsonValue value : state().value(QStringLiteral("widgets")).toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item.value(QStringLiteral("class")).toString() == className
+                && (name.isEmpty() || item.value(QStringLiteral("name")).toString() == name))
+                out.append(item);
+        }
+        return out;
+    }
+    QRect widgetRect(const QString &className, const QString &name = {}) const
+    {
+        const QList<QJsonObject> found = widgets(className, name);
+        return found.isEmpty() ? QRect() : rectOf(found.first());
+    }
+    QRect libraryWindow() const { return widgetRect(QStringLiteral("sw::app::LibraryWindow")); }
     QList<QPoint> cells() const
     {
         QList<QPoint> out;
@@ -507,7 +526,7 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
     if (!waitFor([&] { return !(programWindow = windowOf(program.processId(), QStringLiteral("Stashwell"))).isEmpty(); }, kStartMs)
         || !waitFor([&] { return !(referenceWindow = windowOf(referenceProcess.processId(), QStringLiteral("Realx reference"))).isEmpty(); }, 20000)
         || !place(referenceWindow, QPoint(size.width() + 40, 0), size) || !place(programWindow, QPoint(0, 0), size)
-        || !waitFor([&] { return on.area("window").size() == size && !on.cells().isEmpty(); }, kStartMs)) {
+        || !waitFor([&] { return on.libraryWindow().size() == size && !on.cells().isEmpty(); }, kStartMs)) {
         std::fprintf(stderr, "realx: the program or the reference did not come up at %dx%d\n", size.width(), size.height());
         stop();
         return std::nullopt;
@@ -520,11 +539,11 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
         const QJsonObject areas = s.state().value(QStringLiteral("areas")).toObject();
         return rectOf(areas.value(QStringLiteral("shelf")).toObject()).united(rectOf(areas.value(QStringLiteral("bar")).toObject()));
     };
-    const auto window = [&] { return s.area("window"); };
+    const auto window = [&] { return s.libraryWindow(); };
     const auto nothing = [] { return std::vector<QRect>{}; };
     // The search field's caret blinks and shows each letter typed: its result is the shelf's.
     const auto searchField = [&] {
-        const QPoint at = s.point("search");
+        const QPoint at = s.widgetRect(QStringLiteral("sw::SearchField")).center();
         return std::vector<QRect>{QRect(at - QPoint(200, 20), QSize(400, 40))};
     };
     const auto keyTo = [&](KeySym symbol) { return [&x, symbol](QRect, int) { x.key(symbol); }; };
@@ -532,9 +551,9 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
     // The program's window was left at rest with nothing selected and the shelf at its top.
     const auto reset = [&] {
         programFront();
-        x.moveTo(s.area("window").bottomLeft() + QPoint(10, -10));
+        x.moveTo(s.libraryWindow().bottomLeft() + QPoint(10, -10));
         x.key(XK_Escape);
-        x.still(s.area("window"), {});
+        x.still(s.libraryWindow(), {});
     };
 
     Results results;
@@ -549,8 +568,10 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
 
     // A filter change: the sidebar's first rows in turn.
     QList<QPoint> filters;
-    for (const QJsonValue row : s.state().value(QStringLiteral("filters")).toArray())
-        filters.append(pointOf(row.toObject()));
+    for (const QJsonObject &row : s.widgets(QStringLiteral("sw::SidebarRow")))
+        filters.append(rectOf(row).center());
+    // In the sidebar's order, from the top.
+    std::stable_sort(filters.begin(), filters.end(), [](QPoint a, QPoint b) { return a.y() < b.y(); });
     filters = filters.mid(0, 4);
     if (filters.size() >= 2 && wanted("filter_change"))
         results[QStringLiteral("filter_change")] = s.measure(
@@ -614,7 +635,7 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
             samples, shelf, nothing, [&](int i) { x.key(i % 2 ? XK_Left : XK_Right); }, keyTo(XK_Right),
             [&](int) {
                 programFront();
-                x.moveTo(s.area("window").bottomLeft() + QPoint(10, -10));
+                x.moveTo(s.libraryWindow().bottomLeft() + QPoint(10, -10));
             });
     reset();
 
@@ -644,9 +665,9 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
             samples, shelf, nothing, [&](int) { x.click(target); }, clickIn,
             [&](int i) {
                 programFront();
-                target = s.point(i % 2 ? "gridOption" : "listOption");
+                target = s.widgetRect(QStringLiteral("sw::ShelfLayoutOption"), i % 2 ? QStringLiteral("Grid") : QStringLiteral("List")).center();
             });
-    x.click(s.point("gridOption"));
+    x.click(s.widgetRect(QStringLiteral("sw::ShelfLayoutOption"), QStringLiteral("Grid")).center());
     reset();
 
     // The Save Link sheet opened by Ctrl+L; Escape closes it before the next. A sheet is on screen
@@ -659,7 +680,7 @@ std::optional<Results> measureOnScreen(XScreen &x, const QString &home, QSize si
             x.key(XK_Escape);
             QThread::msleep(50);
         }
-        x.still(s.area("window"), {});
+        x.still(s.libraryWindow(), {});
         programFront();
     };
     if (wanted("save_link_sheet"))

@@ -1,15 +1,13 @@
 // Stashwell: an offline library of posts from X and of web pages.
 
-#include "Stashwell/App/FrameLog.h"
 #include "Stashwell/App/IdleHandOff.h"
 #include "Stashwell/App/PointerFramePacing.h"
 #include "Stashwell/App/QuitDeadline.h"
 #include "Stashwell/App/QuitOnSignals.h"
 #include "Stashwell/App/SingleInstance.h"
 #include "Stashwell/App/StashwellApp.h"
-#include "Stashwell/App/TestHooks.h"
-#include "Stashwell/App/TestStateWriter.h"
 #include "Stashwell/App/TrayIcon.h"
+#include "Stashwell/TestHooks/TestHooks.h"
 
 #include <QApplication>
 #include <QDir>
@@ -44,8 +42,7 @@ int main(int argc, char *argv[])
     const sw::app::TestHooks hooks = sw::app::TestHooks::fromEnvironment();
     options.apiBase = hooks.apiBase;
     // Installed last: it sees each frame's update request before the pacing, and times all of it.
-    if (!hooks.frameLog.isEmpty())
-        application.installEventFilter(new sw::app::FrameLog(hooks.frameLog, &application));
+    hooks.installFrameLog(application);
 
     // The library document has one writer: a second launch hands over to the first and ends.
     sw::app::SingleInstance instance(QDir(options.folders.archive).filePath(QStringLiteral("library.lock")));
@@ -71,8 +68,6 @@ int main(int argc, char *argv[])
     QObject::connect(&instance, &sw::app::SingleInstance::showRequested, &app, &sw::app::StashwellApp::showLibrary);
     sw::app::QuitOnSignals quitOnSignals([&app] { app.quit(); });
     app.start();
-    std::unique_ptr<sw::app::TestStateWriter> stateWriter;
-    if (!hooks.stateFile.isEmpty())
-        stateWriter = std::make_unique<sw::app::TestStateWriter>(app, hooks.stateFile, hooks.stateListsSaves);
+    const std::unique_ptr<QObject> stateWriter = hooks.startStateWriter(app);
     return application.exec();
 }

@@ -7,7 +7,7 @@
 #include "Stashwell/App/Appearance.h"
 #include "Stashwell/App/ArchiveProblemNotice.h"
 #include "Stashwell/App/StashwellApp.h"
-#include "Stashwell/App/TestHooks.h"
+#include "Stashwell/TestHooks/TestHooks.h"
 #include "Stashwell/Commands/MenuCommands.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
 #include "Stashwell/Pages/SaveLink/SaveLinkPresenter.h"

@@ -4,10 +4,12 @@
 #include "AwaitTask.h"
 #include "CuratorRig.h"
 #include "Stashwell/App/StashwellApp.h"
-#include "Stashwell/App/TestStateWriter.h"
+#include "Stashwell/TestHooks/TestStateWriter.h"
 #include "Stashwell/Pages/Library/LibraryPage.h"
 #include "Stashwell/Window/LibraryWindow.h"
+#include "StashwellUI/StashwellUIStrings.h"
 
+#include <QAccessible>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QStandardPaths>
@@ -39,7 +41,8 @@ private slots:
         QTest::newRow("a post kept") << "keep" << true << "bread harbour kite";
         QTest::newRow("a search") << "harb" << true << "harbour";
         QTest::newRow("a save trashed") << "trash" << true << "harbour";
-        QTest::newRow("a favourite, which shows nothing new") << "favourite" << false << "harbour kite";
+        // (A favourite would show: the sidebar's Favourites row reads its count.)
+        QTest::newRow("a note, which shows nothing new") << "note" << false << "harbour kite";
     }
 
     void writesOnlyWhatChanged()
@@ -93,8 +96,8 @@ private slots:
             QVERIFY(keep("bread"));
         else if (step == u"trash")
             app.libraryPage().trash(kite);
-        else if (step == u"favourite")
-            app.curator().favourite(kite);
+        else if (step == u"note")
+            app.curator().writeNote(QStringLiteral("windy"), kite);
         else
             app.libraryPage().setQuery(step);
         // A step that shows something new is waited for until the writer has listed it (on a busy
@@ -143,12 +146,30 @@ private slots:
         QCOMPARE(writer.savesListed(), 0);
         QCOMPARE(file().value(QStringLiteral("saves")).toArray(), QJsonArray());
         const QJsonObject areas = file().value(QStringLiteral("areas")).toObject();
-        for (const char *name : {"shelf", "bar", "window"})
+        for (const char *name : {"shelf", "bar"})
             QVERIFY2(areas.value(QLatin1String(name)).toObject().value(QStringLiteral("width")).toInt() > 0, name);
-        const QJsonObject points = file().value(QStringLiteral("points")).toObject();
-        for (const char *name : {"gridOption", "listOption", "search"})
-            QVERIFY2(points.contains(QLatin1String(name)), name);
-        QVERIFY(!file().value(QStringLiteral("filters")).toArray().isEmpty());
+        // What a test clicks is among the shown widgets, found by what it says: the window, the
+        // shelf bar's layout switch and search, the sidebar's rows, the menu bar's menus.
+        const QJsonArray widgets = file().value(QStringLiteral("widgets")).toArray();
+        const auto count = [&](const QString &className, const QString &name = {}, int role = -1) {
+            qsizetype found = 0;
+            for (const QJsonValue value : widgets) {
+                const QJsonObject item = value.toObject();
+                if (item.value(QStringLiteral("class")).toString() == className
+                    && (name.isEmpty() || item.value(QStringLiteral("name")).toString() == name)
+                    && (role < 0 || item.value(QStringLiteral("role")).toInt() == role)
+                    && item.value(QStringLiteral("width")).toInt() > 0 && item.value(QStringLiteral("height")).toInt() > 0)
+                    ++found;
+            }
+            return found;
+        };
+        QCOMPARE(count(QStringLiteral("sw::app::LibraryWindow")), 1);
+        QCOMPARE(count(QStringLiteral("sw::ShelfLayoutOption"), StashwellUIStrings::shelfGrid()), 1);
+        QCOMPARE(count(QStringLiteral("sw::ShelfLayoutOption"), StashwellUIStrings::shelfList()), 1);
+        QCOMPARE(count(QStringLiteral("sw::SearchField"), StashwellUIStrings::searchLabel()), 1);
+        QCOMPARE(count(QStringLiteral("QLineEdit"), StashwellUIStrings::searchLabel(), int(QAccessible::EditableText)), 1);
+        QVERIFY(count(QStringLiteral("sw::SidebarRow")) >= 3);
+        QVERIFY(count(QStringLiteral("QAction"), {}, int(QAccessible::MenuItem)) >= 3);
     }
 };
 

@@ -179,6 +179,7 @@ void StashwellApp::start()
     auto *view = new LibraryPageView(*m_libraryPage, nullptr, LibraryPageView::FirstFrame::countsAfterFirstFrame);
     connect(view, &LibraryPageView::settingsRequested, this, &StashwellApp::openSettings);
     m_libraryWindow->setPage(view);
+    m_libraryView = view;
     m_libraryWindow->show();
     // A window that is never drawn (not exposed on any screen) holds nothing back for long.
     QTimer::singleShot(firstFrameWaitMs, m_libraryPage.get(), &LibraryPage::firstFrameShown);

@@ -45,6 +45,7 @@ class ArchiveProblemNotice;
 class EveryWindowCommands;
 class GlassBackdrop;
 class LibraryPage;
+class LibraryPageView;
 class LibraryWindow;
 class MenuCommands;
 class Preferences;
@@ -101,6 +102,8 @@ public:
     LibraryWindow &libraryWindow() const { return *m_libraryWindow; }
     // The library window's page: its state and everything the window does with saves.
     LibraryPage &libraryPage() const { return *m_libraryPage; }
+    // Its view in the library window (the sidebar, the shelf bar, the shelf's presenter).
+    LibraryPageView &libraryView() const { return *m_libraryView; }
     SettingsWindow &settingsWindow() const { return *m_settingsWindow; }
     // The settings window's page (its tab and the shown tab's form).
     SettingsPage &settingsPage() const { return *m_settingsPage; }
@@ -145,6 +148,7 @@ private:
     std::unique_ptr<Router> m_router;
     std::unique_ptr<GlassBackdrop> m_backdrop;
     std::unique_ptr<LibraryPage> m_libraryPage;
+    LibraryPageView *m_libraryView = nullptr;   // the library window's, which owns it
     std::unique_ptr<LibraryWindow> m_libraryWindow;
     std::unique_ptr<SettingsPage> m_settingsPage;
     std::unique_ptr<SettingsWindow> m_settingsWindow;

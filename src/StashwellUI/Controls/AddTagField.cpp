@@ -21,6 +21,8 @@ AddTagField::AddTagField(QWidget *parent) : QLineEdit(parent)
     setFont(Tokens::Typography::caption.font());
     setAttribute(Qt::WA_MacShowFocusRect, false);
     setPlaceholderText(StashwellUIStrings::tagAdd());
+    // Named as it prompts: a screen reader says what the field is for once a tag is typed, too.
+    setAccessibleName(StashwellUIStrings::tagAdd());
     // QLineEdit keeps 2 of its own on each side and 1 above and below.
     setTextMargins(static_cast<int>(horizontalPadding) - 2, static_cast<int>(verticalPadding) - 1,
                    static_cast<int>(horizontalPadding) - 2, static_cast<int>(verticalPadding) - 1);

@@ -203,6 +203,9 @@ SearchField::SearchField(const QString &prompt, QWidget *parent) : QWidget(paren
     m_edit->setAttribute(Qt::WA_MacShowFocusRect, false);
     m_edit->setPlaceholderText(prompt);
     m_edit->setAccessibleName(StashwellUIStrings::searchLabel());
+    // The well is named too: a click anywhere on it (the glass, the padding) is a click into the
+    // search, and a pointer that reads what lies under it finds the search there.
+    setAccessibleName(StashwellUIStrings::searchLabel());
     m_edit->installEventFilter(this);
     // Tab reaches the text through the field; a click on the clear button must not pull the focus
     // into the text. Set before the text becomes the focus proxy: a widget hands the policy it is

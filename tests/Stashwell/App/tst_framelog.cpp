@@ -1,7 +1,7 @@
 // The frame log the on-screen benchmark reads: a line for each frame that painted, with the first
 // input that came since the frame before, and none for a repaint request that painted nothing.
 
-#include "Stashwell/App/FrameLog.h"
+#include "Stashwell/TestHooks/FrameLog.h"
 
 #include <QApplication>
 #include <QPainter>

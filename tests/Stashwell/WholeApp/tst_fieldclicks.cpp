@@ -4,16 +4,20 @@
 // click), moves the keyboard away from the field where opening put it there, clicks the field once
 // with the pointer through the X server at a point inside it (its middle, and near its leading
 // edge) and types a word. The word must show in that field. Where the fields are and what they
-// show is read from the file the program's test hooks keep (TestStateWriter); the hooks never move
-// the focus.
+// show is read from the file the program's test hooks keep (TestStateWriter): its shown widgets,
+// each found by what it says (its accessible name) and its role, as assistive technologies find
+// it; the hooks never move the focus.
 
 #include "LibraryFixtures.h"
 #include "PostFixtures.h"
 #include "StashKit/Archive.h"
 #include "Stashwell/Preferences/Preferences.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QFile>
+#include <QHash>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QProcess>
@@ -25,6 +29,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <optional>
 
 using namespace sw;
@@ -70,6 +75,17 @@ bool owned(const char *selection)
     return found;
 }
 
+using Matches = std::function<bool(const QJsonObject &)>;
+
+bool is(const QJsonObject &item, const char *key, const QString &value) { return item.value(QLatin1String(key)).toString() == value; }
+bool editable(const QJsonObject &item) { return item.value(QStringLiteral("role")).toInt() == int(QAccessible::EditableText); }
+
+// A text field of a window, by its accessible name.
+Matches textField(const QString &window, const QString &name)
+{
+    return [=](const QJsonObject &item) { return editable(item) && is(item, "window", window) && is(item, "name", name); };
+}
+
 // How a row brings its field on screen.
 enum class Opening { none, saveLinkSheet, inspector, collectionCreator, networkSettings };
 
@@ -94,13 +110,51 @@ class FieldClicksTest : public QObject {
         QFile file(path(QStringLiteral("state.json")));
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
+    // The first shown widget that matches.
+    QJsonObject widget(const Matches &matches) const
+    {
+        for (const QJsonValue value : state().value(QStringLiteral("widgets")).toArray())
+            if (matches(value.toObject()))
+                return value.toObject();
+        return {};
+    }
+    // The row's field while it shows: where it lies on screen, its "text" and whether it has the
+    // keyboard ("focus").
     QJsonObject field(const QString &name) const
     {
-        return state().value(QStringLiteral("fields")).toObject().value(name).toObject();
+        const QString library = QStringLiteral("sw::app::LibraryWindow");
+        const QString settings = QStringLiteral("sw::app::SettingsWindow");
+        if (name == u"search") {
+            // The whole well (the glass and the padding take a click too), with its line's text.
+            QJsonObject well = widget([](const QJsonObject &item) { return is(item, "class", QStringLiteral("sw::SearchField")); });
+            const QJsonObject line = widget([](const QJsonObject &item) {
+                return editable(item) && is(item, "parent", QStringLiteral("sw::SearchField"));
+            });
+            if (well.isEmpty() || line.isEmpty())
+                return {};
+            well.insert(QStringLiteral("text"), line.value(QStringLiteral("text")));
+            return well;
+        }
+        if (name == u"link")
+            return widget([](const QJsonObject &item) { return editable(item) && is(item, "window", QStringLiteral("sw::SaveLinkSheet")); });
+        static const QHash<QString, std::pair<bool, QString>> named{
+            {QStringLiteral("note"), {true, QStringLiteral("Note")}},
+            {QStringLiteral("tag"), {true, QStringLiteral("Add tag")}},
+            {QStringLiteral("collectionName"), {true, QStringLiteral("Collection name")}},
+            {QStringLiteral("proxyHost"), {false, QStringLiteral("Host")}},
+            {QStringLiteral("proxyPort"), {false, QStringLiteral("Port")}},
+            {QStringLiteral("proxyPaste"), {false, QStringLiteral("Paste from Terminal")}},
+        };
+        const auto [inLibrary, accessibleName] = named.value(name);
+        return accessibleName.isEmpty() ? QJsonObject() : widget(textField(inLibrary ? library : settings, accessibleName));
     }
-    QJsonObject pointOf(const QString &name) const
+    // A shown button of a window, by its accessible name.
+    QJsonObject button(const QString &window, const QString &name) const
     {
-        return state().value(QStringLiteral("points")).toObject().value(name).toObject();
+        return widget([=](const QJsonObject &item) {
+            return is(item, "window", window) && is(item, "name", name)
+                && item.value(QStringLiteral("role")).toInt() == int(QAccessible::Button);
+        });
     }
     QString active() const { return state().value(QStringLiteral("active")).toString(); }
 
@@ -109,10 +163,12 @@ class FieldClicksTest : public QObject {
         return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
                         QStringLiteral("click"), QStringLiteral("1")});
     }
-    bool clickPoint(const QString &name)
+    // A click in the middle of a shown widget.
+    bool clickOn(const QJsonObject &item)
     {
-        const QJsonObject at = pointOf(name);
-        return !at.isEmpty() && clickAt(at.value(QStringLiteral("x")).toInt(), at.value(QStringLiteral("y")).toInt());
+        return !item.isEmpty()
+            && clickAt(item.value(QStringLiteral("x")).toInt() + item.value(QStringLiteral("width")).toInt() / 2,
+                       item.value(QStringLiteral("y")).toInt() + item.value(QStringLiteral("height")).toInt() / 2);
     }
 
     // The keyboard to the library window, as a click on its title would.
@@ -170,13 +226,13 @@ class FieldClicksTest : public QObject {
             break;
         }
         case Opening::collectionCreator:
-            QVERIFY(clickPoint(QStringLiteral("newCollection")));
+            QVERIFY(clickOn(button(QStringLiteral("sw::app::LibraryWindow"), QStringLiteral("New Collection"))));
             break;
         case Opening::networkSettings:
             QVERIFY(press(QStringLiteral("ctrl+comma")));
             QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("sw::app::SettingsWindow"), kWait);
-            QTRY_VERIFY_WITH_TIMEOUT(!pointOf(QStringLiteral("networkTab")).isEmpty(), kWait);
-            QVERIFY(clickPoint(QStringLiteral("networkTab")));
+            QTRY_VERIFY_WITH_TIMEOUT(!button(QStringLiteral("sw::app::SettingsWindow"), QStringLiteral("Network")).isEmpty(), kWait);
+            QVERIFY(clickOn(button(QStringLiteral("sw::app::SettingsWindow"), QStringLiteral("Network"))));
             break;
         }
         m_open = opening;
@@ -292,9 +348,9 @@ private slots:
             return;
         // The keyboard elsewhere first: a field that opening focused, or the last row's click,
         // would otherwise pass without the click doing anything.
-        if (field(name).value(QStringLiteral("focused")).toBool()) {
+        if (field(name).value(QStringLiteral("focus")).toBool()) {
             QVERIFY(press(QStringLiteral("Tab")));
-            QTRY_VERIFY_WITH_TIMEOUT(!field(name).value(QStringLiteral("focused")).toBool(), kWait);
+            QTRY_VERIFY_WITH_TIMEOUT(!field(name).value(QStringLiteral("focus")).toBool(), kWait);
         }
 
         const QJsonObject before = field(name);
@@ -307,7 +363,7 @@ private slots:
         const int atX = edge ? x + 4 : x + width / 2;
         const int atY = y + height / 2;
         QVERIFY(clickAt(atX, atY));
-        QTRY_VERIFY2_WITH_TIMEOUT(field(name).value(QStringLiteral("focused")).toBool(),
+        QTRY_VERIFY2_WITH_TIMEOUT(field(name).value(QStringLiteral("focus")).toBool(),
                                   qPrintable(QStringLiteral("the keyboard is on %1")
                                                  .arg(state().value(QStringLiteral("focus")).toString())),
                                   kWait);

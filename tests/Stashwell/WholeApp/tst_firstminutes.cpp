@@ -191,12 +191,21 @@ class FirstMinutesTest : public QObject {
                 return value.toObject();
         return {};
     }
-    QJsonObject sidebarRow(const QString &text) const
+    // A row of the sidebar by its title (a screen reader reads its count after it).
+    QJsonObject sidebarRow(const QString &title) const
     {
-        for (const QJsonValue value : state().value(QStringLiteral("filters")).toArray())
-            if (value.toObject().value(QStringLiteral("text")).toString() == text)
-                return value.toObject();
-        return {};
+        return widget([&](const QJsonObject &item) {
+            const QString name = item.value(QStringLiteral("name")).toString();
+            return item.value(QStringLiteral("class")).toString() == QStringLiteral("sw::SidebarRow")
+                && (name == title || name.startsWith(title + QStringLiteral(", ")));
+        });
+    }
+    // Where the library window lies on screen.
+    QRect libraryWindow() const
+    {
+        return rectOf(widget([](const QJsonObject &item) {
+            return item.value(QStringLiteral("class")).toString() == QStringLiteral("sw::app::LibraryWindow");
+        }));
     }
     QString sheet() const
     {
@@ -329,7 +338,7 @@ class FirstMinutesTest : public QObject {
     // person gives it, without choosing a save.
     void clickLibrary()
     {
-        const QRect window = rectOf(state().value(QStringLiteral("areas")).toObject().value(QStringLiteral("window")).toObject());
+        const QRect window = libraryWindow();
         QVERIFY(!window.isEmpty());
         QVERIFY(clickAt(QPoint(window.center().x(), window.bottom() - 12)));
         QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("sw::app::LibraryWindow"), kWait);
@@ -409,7 +418,7 @@ private slots:
     {
         startApp();
         const auto window = [this] {
-            return rectOf(state().value(QStringLiteral("areas")).toObject().value(QStringLiteral("window")).toObject());
+            return libraryWindow();
         };
         QTRY_VERIFY_WITH_TIMEOUT(!window().isEmpty(), kWait);
         QTRY_VERIFY2_WITH_TIMEOUT(m_available.contains(window()), "the library window reaches past the screen above the panel", kWait);
@@ -531,25 +540,10 @@ private slots:
         QJsonObject proxy;
         QTRY_VERIFY_WITH_TIMEOUT(!(proxy = widget(named(window, QStringLiteral("HTTP")))).isEmpty(), kWait);
         QVERIFY(click(proxy));
-        // The host's field, then the port's beside it: the first two fields from the top.
-        const auto proxyFields = [this, window] {
-            QList<QJsonObject> fields = widgets(field(window, QStringLiteral("sw::InsetField")));
-            std::sort(fields.begin(), fields.end(), [](const QJsonObject &a, const QJsonObject &b) {
-                return std::pair(rectOf(a).y(), rectOf(a).x()) < std::pair(rectOf(b).y(), rectOf(b).x());
-            });
-            return fields;
-        };
-        QTRY_VERIFY_WITH_TIMEOUT(proxyFields().size() >= 2, kWait);
-        const QJsonObject host = proxyFields().at(0);
-        const QJsonObject port = proxyFields().at(1);
-        const auto at = [window](const QJsonObject &which) {
-            const QRect place = rectOf(which);
-            return [place, window](const QJsonObject &item) {
-                return item.value(QStringLiteral("window")).toString() == window && rectOf(item) == place;
-            };
-        };
-        TYPE_INTO(at(host), QStringLiteral("proxy.example"), true);
-        TYPE_INTO(at(port), QStringLiteral("3128"), true);
+        const auto host = field(window, QStringLiteral("sw::InsetField"), QStringLiteral("Host"));
+        const auto port = field(window, QStringLiteral("sw::InsetField"), QStringLiteral("Port"));
+        TYPE_INTO(host, QStringLiteral("proxy.example"), true);
+        TYPE_INTO(port, QStringLiteral("3128"), true);
         QVERIFY(press(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(preference(Preferences::networkRoute).toString(), QStringLiteral("http://proxy.example:3128"), kWait);
     }
@@ -561,7 +555,10 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!(tab = widget(named(window, QStringLiteral("General")))).isEmpty(), kWait);
         QVERIFY(click(tab));
         QJsonObject picker;
-        QTRY_VERIFY_WITH_TIMEOUT(!(picker = state().value(QStringLiteral("points")).toObject().value(QStringLiteral("languagePicker")).toObject()).isEmpty(),
+        QTRY_VERIFY_WITH_TIMEOUT(!(picker = widget([&](const QJsonObject &item) {
+                                      return named(window, QStringLiteral("Language"))(item)
+                                          && item.value(QStringLiteral("role")).toInt() == int(QAccessible::ComboBox);
+                                  })).isEmpty(),
                                  kWait);
         QVERIFY(click(picker));
         QJsonObject japanese;

@@ -15,9 +15,11 @@
 #include "StashKit/FileArchive.h"
 #include "Stashwell/Preferences/Preferences.h"
 
+#include <QAccessible>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QHash>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -158,9 +160,35 @@ class QuitRoadsTest : public QObject {
         QFile file(path(QStringLiteral("state.json")));
         return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
     }
+    // The centre of what a step clicks, while it shows: the tray icon; or a shown widget found by
+    // what it says: "fileMenu" (the menu bar's File), "languagePicker" and "relaunch" (the
+    // settings window's).
     QJsonObject pointOf(const QString &name) const
     {
-        return state().value(QStringLiteral("points")).toObject().value(name).toObject();
+        const QJsonObject shown = state();
+        if (name == u"trayIcon")
+            return shown.value(QStringLiteral("points")).toObject().value(name).toObject();
+        struct Wanted {
+            const char *window, *name;
+            QAccessible::Role role;
+        };
+        static const QHash<QString, Wanted> wanted{
+            {QStringLiteral("fileMenu"), {"sw::app::LibraryWindow", "File", QAccessible::MenuItem}},
+            {QStringLiteral("languagePicker"), {"sw::app::SettingsWindow", "Language", QAccessible::ComboBox}},
+            {QStringLiteral("relaunch"), {"sw::app::SettingsWindow", "Relaunch", QAccessible::Button}},
+        };
+        const auto found = wanted.constFind(name);
+        if (found == wanted.cend())
+            return {};
+        for (const QJsonValue value : shown.value(QStringLiteral("widgets")).toArray()) {
+            const QJsonObject item = value.toObject();
+            if (item.value(QStringLiteral("window")).toString() == QLatin1String(found->window)
+                && item.value(QStringLiteral("name")).toString() == QLatin1String(found->name)
+                && item.value(QStringLiteral("role")).toInt() == int(found->role))
+                return QJsonObject{{QStringLiteral("x"), item.value(QStringLiteral("x")).toInt() + item.value(QStringLiteral("width")).toInt() / 2},
+                                   {QStringLiteral("y"), item.value(QStringLiteral("y")).toInt() + item.value(QStringLiteral("height")).toInt() / 2}};
+        }
+        return {};
     }
     // The open menu's item that matches; empty while there is none.
     QJsonObject menuItem(const std::function<bool(const QJsonObject &)> &matches) const

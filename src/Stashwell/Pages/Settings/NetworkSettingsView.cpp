@@ -79,9 +79,11 @@ NetworkSettingsView::NetworkSettingsView(NetworkSettingsPage &page, QWidget *par
     // The proxy's host and port, and why the host cannot be stored when it cannot.
     m_host = new InsetField;
     m_host->setPlaceholderText(S::networkHost());
+    m_host->setAccessibleName(S::networkHost());
     m_host->setFixedWidth(170);
     m_port = new InsetField;
     m_port->setPlaceholderText(S::networkPort());
+    m_port->setAccessibleName(S::networkPort());
     m_port->setFixedWidth(76);
     connect(m_host, &InsetField::textEdited, this, [this](const QString &text) { m_page.setHost(text); });
     connect(m_port, &InsetField::textEdited, this, [this](const QString &text) { m_page.setPort(text); });
@@ -117,6 +119,7 @@ NetworkSettingsView::NetworkSettingsView(NetworkSettingsPage &page, QWidget *par
     // Pasted lines.
     m_paste = new InsetField;
     m_paste->setPlaceholderText(kPastePlaceholder);
+    m_paste->setAccessibleName(S::networkPasteFromTerminal());
     m_use = new GlassButton(S::networkUse(), QString(), Tone::neutral);
     connect(m_paste, &InsetField::textEdited, this, [this](const QString &text) { m_page.setShell(text); });
     // Return in the paste field uses its lines and goes no further (not to the default button).

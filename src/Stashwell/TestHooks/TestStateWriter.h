@@ -15,7 +15,8 @@
 //   focus      the class of the widget with the keyboard focus
 //   query      the library page's search text
 //   empty      whether the shelf shows its empty state
-//   sheet      the Save Link sheet shown: {"url", "phase": "typing"|"fetching"|"found"}, or null
+//   sheet      the Save Link sheet's page while a sheet is up: {"url", "phase": "typing"|"fetching"|
+//              "found"}, or null
 //   quickSave  what the quick save's popup shows: "looking", "found", "refused", "saved" or
 //              "nothingCopied"; null while it is hidden
 //   saves      the texts of the saves the shelf shows for the filter and the search, in its order
@@ -25,23 +26,18 @@
 //              drawn on its own, is none of them)
 //   language   the interface language in use ("en", "ja", ...)
 //   menu       the items of the popup menu on screen: {"text", "x", "y"}, empty when none is open
-//   points     the centres of what a test clicks, each present while shown: "fileMenu" (the menu
-//              bar's File), "trayIcon", "languagePicker" and "relaunch" (the settings window's),
-//              "gridOption" and "listOption" (the shelf bar's layout switch), "search" (its field),
-//              "newCollection" (the sidebar's button), "networkTab" (the settings window's)
-//   areas      rectangles on screen ({"x", "y", "width", "height"}), each present while shown:
-//              "shelf" (the shelf's viewport), "bar" (the shelf bar), "window" (the library
-//              window's inside)
-//   filters    the sidebar's rows, in order: {"text", "x", "y"}
-//   fields     the text fields shown, by name, each {"x", "y", "width", "height"} on screen, its
-//              "text" and whether it has the keyboard ("focused"): "search" (the shelf bar's, the
-//              whole well), "link" (the Save Link sheet's), "note" and "tag" (the inspector's),
-//              "collectionName" (the collection creator's), "proxyHost", "proxyPort" and
-//              "proxyPaste" (the network settings')
+//   points     "trayIcon": the centre of the tray icon while it shows
+//   areas      rectangles on screen ({"x", "y", "width", "height"}) that a benchmark watches for
+//              frames, each present while shown: "shelf" (the shelf's viewport), "bar" (the shelf
+//              bar)
 //   widgets    every shown widget with an accessible name, and every text field, in every shown
-//              window: {"name", "role" (a QAccessible::Role), "class", "parent" (its parent's
-//              class), "window" (its window's class), "x", "y", "width", "height" (its visible
-//              part on screen), "focus"}, and "text" for a text field
+//              window, and the items of a shown menu bar: {"name", "role" (a QAccessible::Role),
+//              "class", "parent" (its parent's class), "window" (its window's class), "x", "y",
+//              "width", "height" (its visible part on screen), "focus"}, and "text" for a text
+//              field. Whatever a person can name or type into is found here, by what it says.
+//
+// All of it is read through the application's public face (its pages, their views and presenters)
+// and through the accessible interfaces, never by searching a window's children for a class.
 
 #include <QJsonArray>
 #include <QJsonObject>
@@ -76,8 +72,6 @@ private:
     QJsonArray savesShown() const;
     QJsonObject points() const;
     QJsonObject areas() const;
-    QJsonArray filters() const;
-    QJsonObject fields() const;
 
     StashwellApp &m_app;
     QString m_path;

@@ -12,13 +12,23 @@
 //                             times the window on a large library asks for it by removing it)
 //   STASHWELL_TEST_FRAMES     a file that FrameLog appends each frame to, with the input it follows
 
+//
+// main() is the one place that knows of them: it reads them, installs the frame log on the
+// application before anything else runs, and starts the state writer once the application has.
+
 #include "Capture/Url.h"
 
 #include <QString>
 
+#include <memory>
 #include <optional>
 
+class QCoreApplication;
+class QObject;
+
 namespace sw::app {
+
+class StashwellApp;
 
 struct TestHooks {
     std::optional<Url> apiBase;
@@ -27,6 +37,13 @@ struct TestHooks {
     QString frameLog;
 
     static TestHooks fromEnvironment();
+
+    // The frame log, when asked for, as the application's last event filter (the one that sees
+    // an event first), owned by the application.
+    void installFrameLog(QCoreApplication &application) const;
+    // The state writer, when asked for, on the started application; it must go before the
+    // application does.
+    std::unique_ptr<QObject> startStateWriter(StashwellApp &app) const;
 };
 
 }  // namespace sw::app

@@ -1,4 +1,4 @@
-#include "Stashwell/App/FrameLog.h"
+#include "Stashwell/TestHooks/FrameLog.h"
 
 #include <QCoreApplication>
 #include <QEvent>

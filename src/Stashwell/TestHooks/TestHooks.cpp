@@ -1,5 +1,10 @@
-#include "Stashwell/App/TestHooks.h"
+#include "Stashwell/TestHooks/TestHooks.h"
 
+#include "Stashwell/App/StashwellApp.h"
+#include "Stashwell/TestHooks/FrameLog.h"
+#include "Stashwell/TestHooks/TestStateWriter.h"
+
+#include <QCoreApplication>
 #include <QtGlobal>
 
 namespace sw::app {
@@ -15,6 +20,19 @@ TestHooks TestHooks::fromEnvironment()
     hooks.stateListsSaves = qEnvironmentVariable("STASHWELL_TEST_STATE_SAVES") != QStringLiteral("0");
     hooks.frameLog = qEnvironmentVariable("STASHWELL_TEST_FRAMES");
     return hooks;
+}
+
+void TestHooks::installFrameLog(QCoreApplication &application) const
+{
+    if (!frameLog.isEmpty())
+        application.installEventFilter(new FrameLog(frameLog, &application));
+}
+
+std::unique_ptr<QObject> TestHooks::startStateWriter(StashwellApp &app) const
+{
+    if (stateFile.isEmpty())
+        return nullptr;
+    return std::make_unique<TestStateWriter>(app, stateFile, stateListsSaves);
 }
 
 }  // namespace sw::app
