@@ -141,7 +141,8 @@ QJsonArray shownWidgets()
             const QString name = accessible->text(QAccessible::Name);
             if (name.isEmpty() && !editable && role != QAccessible::MenuBar)
                 continue;
-            const QRect shown = widget->visibleRegion().boundingRect();
+            // A window is shown whole; a widget's region leaves out what lies over it.
+            const QRect shown = widget->isWindow() ? widget->rect() : widget->visibleRegion().boundingRect();
             if (shown.isEmpty())
                 continue;
             if (!name.isEmpty() || editable) {

@@ -33,7 +33,7 @@
 //   widgets    every shown widget with an accessible name, and every text field, in every shown
 //              window, and the items of a shown menu bar: {"name", "role" (a QAccessible::Role),
 //              "class", "parent" (its parent's class), "window" (its window's class), "x", "y",
-//              "width", "height" (its visible part on screen), "focus"}, and "text" for a text
+//              "width", "height" (its visible part on screen; a window's whole), "focus"}, and "text" for a text
 //              field. Whatever a person can name or type into is found here, by what it says.
 //
 // All of it is read through the application's public face (its pages, their views and presenters)
