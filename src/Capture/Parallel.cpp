@@ -4,6 +4,8 @@
 #include <QThreadPool>
 
 #include <deque>
+#include <pthread.h>
+#include <sched.h>
 
 namespace sw::detail {
 
@@ -68,13 +70,27 @@ bool runOnHelper(std::function<void()> task)
 
 namespace sw {
 
-QThreadPool *idleThreadPool()
+BackgroundThread::BackgroundThread() : m_pool(std::make_unique<QThreadPool>())
 {
-    auto *made = new QThreadPool;
-    made->setMaxThreadCount(1);
-    made->setExpiryTimeout(-1);
-    made->setThreadPriority(QThread::IdlePriority);
-    return made;
+    m_pool->setMaxThreadCount(1);
+    m_pool->setExpiryTimeout(-1);
 }
+
+BackgroundThread::~BackgroundThread() = default;
+
+void BackgroundThread::start(std::function<void()> task)
+{
+    m_pool->start([task = std::move(task)] {
+        // Once for the thread: the pool keeps it for good.
+        thread_local const bool batch = [] {
+            const sched_param none = {};
+            return ::pthread_setschedparam(::pthread_self(), SCHED_BATCH, &none) == 0;
+        }();
+        (void)batch;
+        task();
+    });
+}
+
+void BackgroundThread::waitForDone() { m_pool->waitForDone(); }
 
 }  // namespace sw

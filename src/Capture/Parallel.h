@@ -29,10 +29,25 @@ class QThreadPool;
 
 namespace sw {
 
-// A new pool of one thread at the lowest priority, kept once started: work handed off by a thread
-// that waits for none of it runs there in turn, on a processor nothing else wants. Never
-// destroyed; whoever makes one waits for it before the process ends.
-QThreadPool *idleThreadPool();
+// One thread for work handed off by a thread that waits for none of it (letting go of large
+// lists, looking ahead of the next search), run in turn. The thread is a batch thread: woken, it
+// does not take the processor from a thread that is running (the main thread drawing a frame),
+// yet it has its fair share. A thread of the lowest priority would not: whoever waits for it (the
+// program as it ends, a search waiting for a lock its work holds) would wait behind everything
+// else the machine runs, for seconds on a busy machine.
+class BackgroundThread {
+public:
+    BackgroundThread();
+    ~BackgroundThread();
+    BackgroundThread(const BackgroundThread &) = delete;
+    BackgroundThread &operator=(const BackgroundThread &) = delete;
+
+    void start(std::function<void()> task);
+    void waitForDone();
+
+private:
+    std::unique_ptr<QThreadPool> m_pool;
+};
 
 // Work done ahead of the next input, away from the thread that asks for it: it waits `wait` first
 // (the frame that shows this input is painted meanwhile), and only the latest work asked for is

@@ -3,7 +3,6 @@
 #include "Capture/Parallel.h"
 #include "Capture/Text.h"
 
-#include <QThreadPool>
 
 #include <algorithm>
 #include <chrono>
@@ -422,19 +421,19 @@ namespace {
 // search is painted in the next few milliseconds: the work ahead waits until it is.
 LatestAfter g_lookedAhead(std::chrono::milliseconds(30));
 
-// Looks ahead of the searches, one task at a time, at the lowest priority; finished before the
-// process ends, so that no task is left reading the index as it goes.
-QThreadPool &lookingAhead()
+// Looks ahead of the searches, one task at a time, in the background; finished before the process
+// ends, so that no task is left reading the index as it goes.
+BackgroundThread &lookingAhead()
 {
-    static QThreadPool *const pool = [] {
-        QThreadPool *made = idleThreadPool();
+    static BackgroundThread *const thread = [] {
+        auto *made = new BackgroundThread;
         std::atexit([] {
             g_lookedAhead.giveWay();
             SearchVocabulary::waitForLookingAhead();
         });
         return made;
     }();
-    return *pool;
+    return *thread;
 }
 
 }  // namespace

@@ -4,7 +4,6 @@
 #include "Library/SaveList.h"
 
 #include <QCoreApplication>
-#include <QThreadPool>
 
 #include <type_traits>
 
@@ -80,20 +79,18 @@ std::size_t qHash(const Action &action, std::size_t seed) noexcept
 
 namespace {
 
-// The one thread lists are let go on, made with the first and kept, and run only on a processor
-// nothing else wants: woken by the main thread as a letter typed replaced a search's list, a
-// thread of the shared pool could take that thread's processor while the letter's frame was still
-// to be drawn (and the pool's threads end when idle, to be made anew). Never destroyed: a list
-// may be let go while the program ends; the application waits for it as it ends, as it does for
-// the shared pool.
-QThreadPool &lettingGo()
+// The one thread lists are let go on, made with the first and kept: a list let go of as a letter
+// typed replaced a search's list is freed beside the frame that shows the letter, not before it.
+// Never destroyed: a list may be let go while the program ends; the application waits for it as
+// it ends, as it does for the shared pool.
+BackgroundThread &lettingGo()
 {
-    static QThreadPool *const pool = [] {
-        QThreadPool *made = idleThreadPool();
+    static BackgroundThread *const thread = [] {
+        auto *made = new BackgroundThread;
         qAddPostRoutine([] { lettingGo().waitForDone(); });
         return made;
     }();
-    return *pool;
+    return *thread;
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 #include <optional>
 #include <string>
 #include <thread>
+
+#include <sched.h>
 #include <vector>
 
 using namespace sw;
@@ -46,6 +48,7 @@ private slots:
     void piecesAreTakenInOrder_data();
     void piecesAreTakenInOrder();
     void piecesAreMadeWhileEveryHelperIsBusy();
+    void backgroundTasksRunInTurnAtAFairShare();
 };
 
 void TestParallel::elementsDecodeAsALoopInOrder_data()
@@ -394,6 +397,36 @@ void TestParallel::piecesAreMadeWhileEveryHelperIsBusy()
     QCOMPARE(int(makers->size()), 200);
     for (const std::thread::id &maker : *makers)
         QCOMPARE(maker, std::this_thread::get_id());
+}
+
+// The background thread runs what it is given in turn, on one thread, and a waiter finds all of it
+// done. Its thread is a batch thread, never one of the lowest priority: the program waits for it
+// as it ends, and on a busy machine a lowest-priority thread got no processor for seconds.
+void TestParallel::backgroundTasksRunInTurnAtAFairShare()
+{
+    BackgroundThread background;
+    std::mutex mutex;
+    std::vector<int> ran;
+    std::set<std::thread::id> threads;
+    std::set<int> policies;
+    constexpr int kTasks = 50;
+    for (int t = 0; t < kTasks; ++t) {
+        background.start([&, t] {
+            std::this_thread::sleep_for(std::chrono::microseconds(t % 5 == 0 ? 2000 : 10));
+            const std::lock_guard lock(mutex);
+            ran.push_back(t);
+            threads.insert(std::this_thread::get_id());
+            policies.insert(::sched_getscheduler(0));
+        });
+    }
+    background.waitForDone();
+    const std::lock_guard lock(mutex);
+    QCOMPARE(int(ran.size()), kTasks);
+    for (int t = 0; t < kTasks; ++t)
+        QCOMPARE(ran[std::size_t(t)], t);
+    QCOMPARE(int(threads.size()), 1);
+    QVERIFY(!threads.contains(std::this_thread::get_id()));
+    QCOMPARE(policies, std::set<int>{SCHED_BATCH});
 }
 
 QTEST_APPLESS_MAIN(TestParallel)
