@@ -18,8 +18,11 @@
 
 namespace {
 
-// How long the way out may take once the library is on disk and the lock let go.
-constexpr auto kLastWords = std::chrono::milliseconds(2000);
+// How long the way out may take once the library is on disk and the lock let go: the windows are
+// gone by then and a new launch is free to start, so the bound is for a teardown that hangs, and
+// a busy machine, where tearing down the windows and the display connection alone can take
+// seconds, never meets it.
+constexpr auto kLastWords = std::chrono::milliseconds(10000);
 
 }  // namespace
 
