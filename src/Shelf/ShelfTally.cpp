@@ -1,6 +1,7 @@
 #include "Shelf/ShelfTally.h"
 
 #include "Library/Library.h"
+#include "Shelf/ShelfParts.h"
 
 #include <algorithm>
 #include <atomic>
@@ -12,9 +13,6 @@
 namespace sw {
 
 namespace {
-
-constexpr std::size_t kDownloading = localCopyCaseIndex<LocalCopy::Downloading>();
-constexpr std::size_t kOnThisComputer = localCopyCaseIndex<LocalCopy::OnThisComputer>();
 
 bool liveOnX(const Save &save) { return !save.isTrashed() && save.source() == Source::x; }
 

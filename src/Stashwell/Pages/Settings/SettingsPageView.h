@@ -22,7 +22,6 @@ public:
 
     explicit SettingsPageView(SettingsPage &page, QWidget *parent = nullptr);
 
-    GlassSegments &tabSegments() const { return *m_tabs; }
     // The view of the shown tab: a GeneralSettingsView or a NetworkSettingsView.
     QWidget *tabView() const { return m_tabView; }
 
