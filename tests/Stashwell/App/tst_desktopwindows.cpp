@@ -4,32 +4,24 @@
 // scrolls; the fixed-size windows ask the window manager for a close button only; and minimising a
 // window-modal dialog never takes the library window off the screen with it.
 
-#include "HttpServer.h"
+#include "RunningApp.h"
+#include "XDesktop.h"
 
-#include "Capture/CaptureStrings.h"
-#include "StashKit/Curator.h"
-#include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/Pages/QuickSave/QuickSaveHost.h"
 #include "Stashwell/Pages/QuickSave/QuickSavePopup.h"
 #include "Stashwell/Pages/SaveLink/SaveLinkPresenter.h"
 #include "Stashwell/Pages/Settings/SettingsPage.h"
-#include "Stashwell/Preferences/AppLanguage.h"
-#include "Stashwell/Preferences/Preferences.h"
 #include "Stashwell/Router/Router.h"
-#include "Stashwell/StashwellStrings.h"
 #include "Stashwell/Window/AlertSizing.h"
 #include "Stashwell/Window/LibraryWindow.h"
 #include "Stashwell/Window/SettingsWindow.h"
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
-#include "StashwellUI/StashwellUIStrings.h"
 
 #include <QMessageBox>
-#include <QProcess>
 #include <QScreen>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 #include <memory>
@@ -43,27 +35,14 @@ Q_DECLARE_METATYPE(sw::app::AppLanguage)
 namespace {
 
 constexpr int kWait = 20000;
-// The window manager and the panel starting, on a machine with every core busy.
-constexpr int kStart = 60000;
 
 const QList<AppLanguage> languages{AppLanguage::english, AppLanguage::japanese, AppLanguage::korean,
                                    AppLanguage::simplifiedChinese};
 
-std::optional<QByteArray> output(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000) || !process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput().trimmed();
-}
-
 // A property of a window as xprop prints it after the "=", or empty.
 QByteArray xProperty(const QWidget &window, const char *name)
 {
-    const auto out = output(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(name)});
+    const auto out = run(QStringLiteral("xprop"), {QStringLiteral("-id"), QString::number(window.winId()), QString::fromLatin1(name)});
     if (!out)
         return {};
     const qsizetype equals = out->indexOf('=');
@@ -73,7 +52,7 @@ QByteArray xProperty(const QWidget &window, const char *name)
 // Whether the X server shows the window (mapped, and its ancestors too).
 bool viewable(const QWidget &window)
 {
-    const auto out = output(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
+    const auto out = run(QStringLiteral("xwininfo"), {QStringLiteral("-id"), QString::number(window.winId())});
     return out && out->contains("Map State: IsViewable");
 }
 
@@ -90,30 +69,8 @@ public:
 };
 
 // The application on a temporary home in one language.
-struct Running {
-    QTemporaryDir dir;
-    HttpServer server;
-    std::unique_ptr<StashwellApp> app;
-
-    explicit Running(AppLanguage language)
-    {
-        if (!server.listen())
-            qFatal("the loopback server does not listen");
-        StashwellApp::Options options;
-        options.preferencesPath = dir.filePath(QStringLiteral("config/preferences.json"));
-        options.folders = Curator::Folders{dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("Videos"))};
-        options.askDesktop = options.tray = false;
-        options.apiBase = Url::parse(server.url(QString()).toString());
-        Preferences preferences(options.preferencesPath);
-        preferences.setValue(Preferences::networkRoute, QStringLiteral("direct"));
-        language.apply(preferences);
-        // The tables keep the language they loaded first in a process: each run loads its own.
-        const QString table = language.tableLanguage().value_or(QStringLiteral("en"));
-        for (StringTable *strings : {&StashwellStrings::table(), &StashwellUIStrings::table(), &CaptureStrings::table()})
-            strings->loadLanguage(table);
-        app = std::make_unique<StashwellApp>(options);
-        app->start();
-    }
+struct Running : RunningApp {
+    using RunningApp::RunningApp;
     LibraryWindow &library() const { return app->libraryWindow(); }
 
     // The Save Link sheet, shown over the library window.
@@ -161,8 +118,7 @@ bool fits(const QWidget &window, const QRect &available)
 class DesktopWindowsTest : public QObject {
     Q_OBJECT
 
-    QProcess m_windowManager;
-    QProcess m_panel;
+    XDesktop m_desktop;
     QRect m_available;
 
 private slots:
@@ -171,33 +127,12 @@ private slots:
         QStandardPaths::setTestModeEnabled(true);
         if (QGuiApplication::platformName() != QLatin1String("xcb"))
             QSKIP("This test runs on an X server (scripts/with-xvfb starts one).");
-        for (const char *tool : {"openbox", "trayer", "xprop", "xwininfo", "xdotool"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps installs it").arg(QString::fromLatin1(tool))));
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager.waitForStarted());
+        SKIP_WITHOUT_X("openbox", "trayer", "xprop", "xwininfo", "xdotool");
         // A panel along the bottom that keeps its room: the screen's free area is the screen less it.
-        m_panel.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
-                                                 QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("percent"),
-                                                 QStringLiteral("--width"), QStringLiteral("100"), QStringLiteral("--height"),
-                                                 QStringLiteral("24"), QStringLiteral("--SetDockType"), QStringLiteral("true"),
-                                                 QStringLiteral("--SetPartialStrut"), QStringLiteral("true")});
-        QVERIFY(m_panel.waitForStarted());
+        QVERIFY(m_desktop.start(true));
         QScreen *screen = QGuiApplication::primaryScreen();
-        QTRY_VERIFY_WITH_TIMEOUT(screen->availableGeometry().height() < screen->geometry().height(), kStart);
+        QTRY_VERIFY_WITH_TIMEOUT(screen->availableGeometry().height() < screen->geometry().height(), kWait);
         m_available = screen->availableGeometry();
-    }
-
-    void cleanupTestCase()
-    {
-        for (QProcess *process : {&m_panel, &m_windowManager}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000))
-                    process->kill();
-            }
-        }
     }
 
     // Every window lies inside the free area with its frame; what is taller scrolls.
@@ -346,7 +281,7 @@ private slots:
         Minimisings minimised;
         dialog->installEventFilter(&minimised);
 
-        QVERIFY(output(QStringLiteral("xdotool"), {QStringLiteral("windowminimize"), QString::number(dialog->winId())}));
+        QVERIFY(xdotool({QStringLiteral("windowminimize"), QString::number(dialog->winId())}));
         QTRY_VERIFY_WITH_TIMEOUT(minimised.count > 0, kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!library.isMinimized() && viewable(library), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!dialog->isMinimized() && viewable(*dialog), kWait);

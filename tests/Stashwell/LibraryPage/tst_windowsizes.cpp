@@ -3,12 +3,8 @@
 // buttons whole, also at 1024 x 640 (pictures of both sizes go into the gallery); the Save Link sheet
 // and the quick save are fixed-size dialogs.
 
-#include "HttpServer.h"
+#include "RunningApp.h"
 
-#include "Capture/CaptureStrings.h"
-#include "StashKit/Curator.h"
-#include "Stashwell/Preferences/AppLanguage.h"
-#include "Stashwell/App/StashwellApp.h"
 #include "Stashwell/Pages/Library/CollectionDrafting.h"
 #include "Stashwell/Pages/Library/DialogState.h"
 #include "Stashwell/Pages/Library/LibraryDownloads.h"
@@ -17,8 +13,6 @@
 #include "Stashwell/Pages/Library/LibraryUndo.h"
 #include "Stashwell/Pages/Library/LibraryPageView.h"
 #include "Stashwell/Pages/QuickSave/QuickSavePopup.h"
-#include "Stashwell/Preferences/Preferences.h"
-#include "Stashwell/StashwellStrings.h"
 #include "Stashwell/Window/LibraryWindow.h"
 #include "StashwellUI/Controls/RoundIconButton.h"
 #include "StashwellUI/Controls/SidebarRow.h"
@@ -27,13 +21,11 @@
 #include "StashwellUI/Playback/InlinePlayer.h"
 #include "StashwellUI/SaveLink/SaveLinkSheet.h"
 #include "StashwellUI/Sidebar/LibrarySidebar.h"
-#include "StashwellUI/StashwellUIStrings.h"
 #include "StashwellUI/Window/LibraryWindowTemplate.h"
 #include "StashwellUI/Window/StatusBar.h"
 
 #include <QDir>
 #include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QTest>
 
 using namespace sw;
@@ -50,30 +42,11 @@ const QList<AppLanguage> languages{AppLanguage::english, AppLanguage::japanese, 
 
 // The application on a temporary home in one language, with saves and a collection of long texts;
 // the newest save is selected when the inspector is wanted.
-struct Running {
-    QTemporaryDir dir;
-    HttpServer server;
-    std::unique_ptr<StashwellApp> app;
+struct Running : RunningApp {
     bool saved = true;   // every post was kept in time
 
-    Running(AppLanguage language, bool inspector)
+    Running(AppLanguage language, bool inspector) : RunningApp(language)
     {
-        if (!server.listen())
-            qFatal("the loopback server does not listen");
-        StashwellApp::Options options;
-        options.preferencesPath = dir.filePath(QStringLiteral("config/preferences.json"));
-        options.folders = Curator::Folders{dir.filePath(QStringLiteral("data")), dir.filePath(QStringLiteral("Videos"))};
-        options.askDesktop = options.tray = false;
-        options.apiBase = Url::parse(server.url(QString()).toString());
-        Preferences preferences(options.preferencesPath);
-        preferences.setValue(Preferences::networkRoute, QStringLiteral("direct"));
-        language.apply(preferences);
-        // The tables keep the language they loaded first in a process: each run loads its own.
-        const QString table = language.tableLanguage().value_or(QStringLiteral("en"));
-        for (StringTable *strings : {&StashwellStrings::table(), &StashwellUIStrings::table(), &CaptureStrings::table()})
-            strings->loadLanguage(table);
-        app = std::make_unique<StashwellApp>(options);
-        app->start();
         const QByteArray texts[] = {"A very long first line about a trip along the coast, with the tides and the birds",
                                     "Rain on the lake at dawn", "Bread, slowly, over two days"};
         for (int i = 0; i < 3; ++i) {

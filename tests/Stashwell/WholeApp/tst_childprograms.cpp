@@ -10,39 +10,21 @@
 #include "StashKit/Archive.h"
 #include "StashKit/FileArchive.h"
 #include "Stashwell/Preferences/Preferences.h"
+#include "XDesktop.h"
 
-#include <QDir>
 #include <QFile>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace sw;
 using namespace sw::fixtures;
+using namespace sw::test;
 using sw::app::Preferences;
 
 namespace {
 
 constexpr int kWait = 20000;   // the longest wait for any one step, in milliseconds
-
-bool xdotool(const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(QStringLiteral("xdotool"), arguments);
-    return process.waitForStarted(5000) && process.waitForFinished(10000) && process.exitStatus() == QProcess::NormalExit
-        && process.exitCode() == 0;
-}
-
-bool click(const QJsonObject &at, int button)
-{
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.value(QStringLiteral("x")).toInt()),
-                    QString::number(at.value(QStringLiteral("y")).toInt()), QStringLiteral("click"), QString::number(button)});
-}
 
 // The "THP_enabled" line of a process's status: whether the system may give it large pages.
 QByteArray largePagesLine(const QByteArray &status)
@@ -64,12 +46,12 @@ QByteArray readAll(const QString &path)
 class ChildProgramsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    AppHome m_home;
     QProcessEnvironment m_environment;
     std::unique_ptr<QProcess> m_app;
 
-    QString path(const QString &relative) const { return m_home.filePath(relative); }
-    QJsonObject state() const { return QJsonDocument::fromJson(readAll(path(QStringLiteral("state.json")))).object(); }
+    QString path(const QString &relative) const { return m_home.path(relative); }
+    QJsonObject state() const { return m_home.state(); }
     QJsonObject menuItem(const QString &text) const
     {
         for (const QJsonValue item : state().value(QStringLiteral("menu")).toArray())
@@ -81,10 +63,7 @@ class ChildProgramsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("No X server could be started (DISPLAY is not set): this test runs the program under Xvfb.");
-        if (QStandardPaths::findExecutable(QStringLiteral("xdotool")).isEmpty())
-            QSKIP("xdotool is missing: scripts/install-deps installs it");
+        SKIP_WITHOUT_X("xdotool");
         QVERIFY(m_home.isValid());
 
         // Saves on X, whose originals their menus open (the latest shows apart, on no card).
@@ -109,34 +88,17 @@ private slots:
         script.close();
         QVERIFY(script.setPermissions(QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner));
 
-        const QString runtime = path(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral(".local/share")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral(".cache")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
+        m_environment = m_home.environment();
+        QVERIFY(!m_environment.isEmpty());
         m_environment.insert(QStringLiteral("PATH"), bin + u':' + m_environment.value(QStringLiteral("PATH")));
-        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
         m_environment.remove(QStringLiteral("BROWSER"));
         m_environment.remove(QStringLiteral("DEFAULT_BROWSER"));
-        m_environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-        m_environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_HOOKS"), QStringLiteral("1"));
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_STATE"), path(QStringLiteral("state.json")));
     }
 
     void aProgramOpenedForALinkRunsAsTheProgramWasStarted()
     {
         m_app = std::make_unique<QProcess>();
-        m_app->setProcessEnvironment(m_environment);
-        m_app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app->start(QStringLiteral(STASHWELL_BINARY), {});
-        QVERIFY2(m_app->waitForStarted(), qPrintable(m_app->errorString()));
+        QVERIFY(start(*m_app, QStringLiteral(STASHWELL_BINARY), m_environment));
         QJsonArray cells;
         QTRY_VERIFY_WITH_TIMEOUT(!(cells = state().value(QStringLiteral("cells")).toArray()).isEmpty(), kWait);
 
@@ -144,7 +106,7 @@ private slots:
         QVERIFY(click(cells.at(0).toObject(), 3));
         QJsonObject open;
         QTRY_VERIFY_WITH_TIMEOUT(!(open = menuItem(QStringLiteral("Open Original"))).isEmpty(), kWait);
-        QVERIFY(click(open, 1));
+        QVERIFY(click(open));
         QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(path(QStringLiteral("opened"))), kWait);
         QVERIFY(readAll(path(QStringLiteral("opened"))).startsWith("https://x.com/someone/status/100"));
 

@@ -12,6 +12,7 @@
 #include "PostFixtures.h"
 #include "StashKit/Archive.h"
 #include "Stashwell/Preferences/Preferences.h"
+#include "XDesktop.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -20,60 +21,20 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 #include <optional>
 
 using namespace sw;
 using namespace sw::fixtures;
+using namespace sw::test;
 using sw::app::Preferences;
 
 namespace {
 
 constexpr int kWait = 20000;   // the longest wait for any one step, in milliseconds
 constexpr int kSaves = 30;
-
-std::optional<QByteArray> run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000) || !process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput().trimmed();
-}
-
-bool xdotool(const QStringList &arguments) { return run(QStringLiteral("xdotool"), arguments).has_value(); }
-bool press(const QString &keys) { return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
-
-// Whether some client owns the X selection (a window manager WM_S0, a tray its own).
-bool owned(const char *selection)
-{
-    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
-    bool found = false;
-    if (!xcb_connection_has_error(x)) {
-        xcb_intern_atom_reply_t *atom =
-            xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(selection), selection), nullptr);
-        if (atom) {
-            if (auto *owner = xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, atom->atom), nullptr)) {
-                found = owner->owner != XCB_WINDOW_NONE;
-                std::free(owner);
-            }
-            std::free(atom);
-        }
-    }
-    xcb_disconnect(x);
-    return found;
-}
 
 using Matches = std::function<bool(const QJsonObject &)>;
 
@@ -96,20 +57,14 @@ Q_DECLARE_METATYPE(Opening)
 class FieldClicksTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
-    QProcess m_windowManager;
-    QProcess m_panel;
+    AppHome m_home;
+    XDesktop m_desktop;
     std::unique_ptr<QProcess> m_app;
     QString m_window;
     Opening m_open = Opening::none;   // what is open now
 
-    QString path(const QString &relative) const { return m_home.filePath(relative); }
-
-    QJsonObject state() const
-    {
-        QFile file(path(QStringLiteral("state.json")));
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
+    QString path(const QString &relative) const { return m_home.path(relative); }
+    QJsonObject state() const { return m_home.state(); }
     // The first shown widget that matches.
     QJsonObject widget(const Matches &matches) const
     {
@@ -157,19 +112,6 @@ class FieldClicksTest : public QObject {
         });
     }
     QString active() const { return state().value(QStringLiteral("active")).toString(); }
-
-    bool clickAt(int x, int y)
-    {
-        return xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"), QString::number(x), QString::number(y),
-                        QStringLiteral("click"), QStringLiteral("1")});
-    }
-    // A click in the middle of a shown widget.
-    bool clickOn(const QJsonObject &item)
-    {
-        return !item.isEmpty()
-            && clickAt(item.value(QStringLiteral("x")).toInt() + item.value(QStringLiteral("width")).toInt() / 2,
-                       item.value(QStringLiteral("y")).toInt() + item.value(QStringLiteral("height")).toInt() / 2);
-    }
 
     // The keyboard to the library window, as a click on its title would.
     void focusLibrary()
@@ -222,17 +164,17 @@ class FieldClicksTest : public QObject {
         case Opening::inspector: {
             const QJsonObject cell = state().value(QStringLiteral("cells")).toArray().at(0).toObject();
             QVERIFY(!cell.isEmpty());
-            QVERIFY(clickAt(cell.value(QStringLiteral("x")).toInt(), cell.value(QStringLiteral("y")).toInt()));
+            QVERIFY(click(cell));
             break;
         }
         case Opening::collectionCreator:
-            QVERIFY(clickOn(button(QStringLiteral("sw::app::LibraryWindow"), QStringLiteral("New Collection"))));
+            QVERIFY(click(button(QStringLiteral("sw::app::LibraryWindow"), QStringLiteral("New Collection"))));
             break;
         case Opening::networkSettings:
             QVERIFY(press(QStringLiteral("ctrl+comma")));
             QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("sw::app::SettingsWindow"), kWait);
             QTRY_VERIFY_WITH_TIMEOUT(!button(QStringLiteral("sw::app::SettingsWindow"), QStringLiteral("Network")).isEmpty(), kWait);
-            QVERIFY(clickOn(button(QStringLiteral("sw::app::SettingsWindow"), QStringLiteral("Network"))));
+            QVERIFY(click(button(QStringLiteral("sw::app::SettingsWindow"), QStringLiteral("Network"))));
             break;
         }
         m_open = opening;
@@ -242,24 +184,10 @@ class FieldClicksTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("No X server could be started (DISPLAY is not set): this test runs the program under Xvfb.");
-        for (const char *tool : {"xdotool", "openbox", "trayer"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps installs it").arg(QLatin1String(tool))));
+        SKIP_WITHOUT_X("xdotool", "openbox", "trayer");
         QVERIFY(m_home.isValid());
 
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(owned("WM_S0"), kWait);
-        // A panel along the bottom edge, which takes its strip of the screen from the windows.
-        m_panel.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--widthtype"),
-                                                 QStringLiteral("percent"), QStringLiteral("--width"), QStringLiteral("100"),
-                                                 QStringLiteral("--height"), QStringLiteral("28"), QStringLiteral("--SetDockType"),
-                                                 QStringLiteral("true"), QStringLiteral("--SetPartialStrut"), QStringLiteral("true")});
-        QVERIFY(m_panel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(owned("_NET_SYSTEM_TRAY_S0"), kWait);
+        QVERIFY(m_desktop.start(true));
 
         // A small library, and a proxy route so that the network settings show the proxy's fields
         // (nothing is fetched: every save is already in the library).
@@ -278,35 +206,14 @@ private slots:
         Preferences(path(QStringLiteral(".config/Stashwell/preferences.json")))
             .setValue(Preferences::networkRoute, QStringLiteral("http://127.0.0.1:9"));
 
-        const QString runtime = path(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert(QStringLiteral("HOME"), m_home.path());
-        environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral(".local/share")));
-        environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
-        environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral(".cache")));
-        environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
-        environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-        environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        environment.insert(QStringLiteral("STASHWELL_TEST_HOOKS"), QStringLiteral("1"));
-        environment.insert(QStringLiteral("STASHWELL_TEST_STATE"), path(QStringLiteral("state.json")));
-
+        const QProcessEnvironment environment = m_home.environment();
+        QVERIFY(!environment.isEmpty());
         m_app = std::make_unique<QProcess>();
-        m_app->setProcessEnvironment(environment);
-        m_app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app->start(QStringLiteral(STASHWELL_BINARY), {});
-        QVERIFY2(m_app->waitForStarted(), qPrintable(m_app->errorString()));
+        QVERIFY(start(*m_app, QStringLiteral(STASHWELL_BINARY), environment));
         QTRY_VERIFY_WITH_TIMEOUT(!state().isEmpty(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(state().value(QStringLiteral("saves")).toArray().size(), kSaves, kWait);
-        const auto found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"), QStringLiteral("--pid"),
-                                                           QString::number(m_app->processId()), QStringLiteral("--name"),
-                                                           QStringLiteral("^Stashwell$")});
-        QVERIFY(found && !found->isEmpty());
-        m_window = QString::fromLatin1(found->split('\n').value(0));
+        m_window = windowOf(m_app->processId(), QStringLiteral("^Stashwell$"));
+        QVERIFY(!m_window.isEmpty());
     }
 
     void oneClickGivesTheFieldTheKeyboard_data()
@@ -362,14 +269,14 @@ private slots:
         QVERIFY(width > 8 && height > 8);
         const int atX = edge ? x + 4 : x + width / 2;
         const int atY = y + height / 2;
-        QVERIFY(clickAt(atX, atY));
+        QVERIFY(clickAt(QPoint(atX, atY)));
         QTRY_VERIFY2_WITH_TIMEOUT(field(name).value(QStringLiteral("focus")).toBool(),
                                   qPrintable(QStringLiteral("the keyboard is on %1")
                                                  .arg(state().value(QStringLiteral("focus")).toString())),
                                   kWait);
         // Typed at the end of what the field holds.
         QVERIFY(press(QStringLiteral("End")));
-        QVERIFY(xdotool({QStringLiteral("type"), typed}));
+        QVERIFY(type(typed));
         QTRY_COMPARE_WITH_TIMEOUT(field(name).value(QStringLiteral("text")).toString(), text + typed, kWait);
 
         // Left as it was for the next row (the search empty again: the shelf shows every save).
@@ -380,11 +287,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (QProcess *process : {m_app.get(), &m_panel, &m_windowManager}) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
+        if (m_app && m_app->state() != QProcess::NotRunning) {
+            m_app->kill();
+            m_app->waitForFinished(5000);
         }
     }
 };

@@ -16,24 +16,15 @@
 //   there holds after Ctrl+Q and a new start.
 
 #include "HttpServer.h"
+#include "XDesktop.h"
 #include "Stashwell/Preferences/Preferences.h"
 
 #include <QAccessible>
-#include <QDir>
-#include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QRect>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <xcb/xcb.h>
-
-#include <cstdlib>
-#include <cstring>
 #include <functional>
 
 using namespace sw;
@@ -43,8 +34,6 @@ using sw::app::Preferences;
 namespace {
 
 constexpr int kWait = 20000;   // the longest wait for any one step, in milliseconds
-constexpr int kStart = 60000;  // the window manager and the panel starting on a busy machine
-constexpr int kPanel = 28;     // the panel's height at the bottom of the screen
 
 const QString kKiteLink = QStringLiteral("https://x.com/someone/status/111");
 const QString kRainLink = QStringLiteral("https://x.com/other/status/222");
@@ -55,94 +44,6 @@ QByteArray post(const QByteArray &text, const QByteArray &handle)
 {
     return R"({"code":200,"tweet":{"text":")" + text + R"(","created_timestamp":1700000000,)"
         + R"("author":{"name":"Some One","screen_name":")" + handle + R"("}}})";
-}
-
-std::optional<QByteArray> run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return std::nullopt;
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput().trimmed();
-}
-
-bool xdotool(const QStringList &arguments) { return run(QStringLiteral("xdotool"), arguments).has_value(); }
-bool press(const QString &keys) { return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
-bool type(const QString &text)
-{
-    return xdotool({QStringLiteral("type"), QStringLiteral("--clearmodifiers"), QStringLiteral("--delay"), QStringLiteral("30"), text});
-}
-bool copy(const QString &text)
-{
-    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, text.toUtf8()).has_value();
-}
-
-QRect rectOf(const QJsonObject &item)
-{
-    return QRect(item.value(QStringLiteral("x")).toInt(), item.value(QStringLiteral("y")).toInt(),
-                 item.value(QStringLiteral("width")).toInt(), item.value(QStringLiteral("height")).toInt());
-}
-QPoint centreOf(const QJsonObject &item)
-{
-    if (item.contains(QStringLiteral("width")))
-        return rectOf(item).center();
-    return QPoint(item.value(QStringLiteral("x")).toInt(), item.value(QStringLiteral("y")).toInt());
-}
-bool clickAt(QPoint at, int button = 1)
-{
-    // (No --sync: it waits for a move, and never returns when the pointer is there already.)
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.x()), QString::number(at.y()), QStringLiteral("click"),
-                    QString::number(button)});
-}
-bool click(const QJsonObject &item) { return !item.isEmpty() && clickAt(centreOf(item)); }
-
-// Whether a selection (a window manager's, a tray's) has an owner on the display.
-bool owned(const char *selection)
-{
-    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
-    bool found = false;
-    if (!xcb_connection_has_error(x)) {
-        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(selection), selection), nullptr);
-        if (atom) {
-            if (auto *owner = xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, atom->atom), nullptr)) {
-                found = owner->owner != XCB_WINDOW_NONE;
-                std::free(owner);
-            }
-            std::free(atom);
-        }
-    }
-    xcb_disconnect(x);
-    return found;
-}
-
-// The part of the screen that the window manager leaves to windows (_NET_WORKAREA), or none.
-QRect workArea()
-{
-    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
-    QRect area;
-    if (!xcb_connection_has_error(x)) {
-        const xcb_screen_t *screen = xcb_setup_roots_iterator(xcb_get_setup(x)).data;
-        const char *name = "_NET_WORKAREA";
-        if (auto *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 1, std::strlen(name), name), nullptr)) {
-            const auto cookie = xcb_get_property(x, 0, screen->root, atom->atom, XCB_ATOM_CARDINAL, 0, 4);
-            if (auto *reply = xcb_get_property_reply(x, cookie, nullptr)) {
-                if (xcb_get_property_value_length(reply) >= 16) {
-                    const auto *value = static_cast<const std::uint32_t *>(xcb_get_property_value(reply));
-                    area = QRect(int(value[0]), int(value[1]), int(value[2]), int(value[3]));
-                }
-                std::free(reply);
-            }
-            std::free(atom);
-        }
-    }
-    xcb_disconnect(x);
-    return area;
 }
 
 }  // namespace
@@ -158,24 +59,19 @@ QRect workArea()
 class FirstMinutesTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    AppHome m_home;
     HttpServer m_server;
     QProcessEnvironment m_environment;
-    QProcess m_windowManager;
-    QProcess m_panel;
+    XDesktop m_desktop;
     std::unique_ptr<QProcess> m_app;
     QRect m_available;       // the screen above the panel
     bool m_broken = false;   // a step failed: the ones after it, which build on it, are skipped
 
-    QString path(const QString &relative) const { return m_home.filePath(relative); }
+    QString path(const QString &relative) const { return m_home.path(relative); }
     QString documentPath() const { return path(QStringLiteral(".local/share/Stashwell/library.json")); }
     QString preferencesPath() const { return path(QStringLiteral(".config/Stashwell/preferences.json")); }
 
-    QJsonObject state() const
-    {
-        QFile file(path(QStringLiteral("state.json")));
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
+    QJsonObject state() const { return m_home.state(); }
     QString active() const { return state().value(QStringLiteral("active")).toString(); }
     QStringList texts(const QString &key = QStringLiteral("saves")) const
     {
@@ -307,29 +203,14 @@ class FirstMinutesTest : public QObject {
     {
         return savedPost(text).value(QStringLiteral("collection")).toObject().value(QStringLiteral("raw")).toString();
     }
-    QJsonValue preference(const QString &key) const
-    {
-        QFile file(preferencesPath());
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object().value(key) : QJsonValue();
-    }
-
-    QString windowOf(const QString &titlePattern) const
-    {
-        const auto found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                           QStringLiteral("--pid"), QString::number(m_app->processId()),
-                                                           QStringLiteral("--name"), titlePattern});
-        return found ? QString::fromLatin1(found->split('\n').value(0)) : QString();
-    }
+    QJsonValue preference(const QString &key) const { return readObject(preferencesPath()).value(key); }
 
     void startApp()
     {
         QFile::remove(path(QStringLiteral("state.json")));
         m_app = std::make_unique<QProcess>();
-        m_app->setProcessEnvironment(m_environment);
-        m_app->setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_app->start(QStringLiteral(STASHWELL_BINARY), {});
-        QVERIFY2(m_app->waitForStarted(), qPrintable(m_app->errorString()));
-        QTRY_VERIFY_WITH_TIMEOUT(!windowOf(QStringLiteral("^Stashwell$")).isEmpty(), kWait);
+        QVERIFY(start(*m_app, QStringLiteral(STASHWELL_BINARY), m_environment));
+        QTRY_VERIFY_WITH_TIMEOUT(!windowOf(m_app->processId(), QStringLiteral("^Stashwell$")).isEmpty(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!state().isEmpty(), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("sw::app::LibraryWindow"), kWait);
     }
@@ -355,51 +236,22 @@ class FirstMinutesTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("No X server could be started (DISPLAY is not set): this test runs the program under Xvfb.");
-        for (const char *tool : {"xdotool", "xclip", "openbox", "trayer"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps installs it").arg(QLatin1String(tool))));
+        SKIP_WITHOUT_X("xdotool", "xclip", "openbox", "trayer");
         QVERIFY(m_home.isValid());
         QVERIFY(m_server.listen());
         m_server.route("/someone/status/111", HttpReply::json(post(kKite.toUtf8(), "someone")));
         m_server.route("/other/status/222", HttpReply::json(post(kRain.toUtf8(), "other")));
 
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(owned("WM_S0"), kStart);
-        // A panel across the bottom that holds the tray, its strip kept clear of windows.
-        m_panel.start(QStringLiteral("trayer"),
-                      {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"), QStringLiteral("right"),
-                       QStringLiteral("--widthtype"), QStringLiteral("percent"), QStringLiteral("--width"), QStringLiteral("100"),
-                       QStringLiteral("--height"), QString::number(kPanel), QStringLiteral("--SetDockType"), QStringLiteral("true"),
-                       QStringLiteral("--SetPartialStrut"), QStringLiteral("true")});
-        QVERIFY(m_panel.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(owned("_NET_SYSTEM_TRAY_S0"), kStart);
+        QVERIFY(m_desktop.start(true));
         // Windows start once the window manager keeps the panel's strip clear.
-        QTRY_VERIFY2_WITH_TIMEOUT((m_available = workArea()).height() == 640 - kPanel,
-                                  qPrintable(QStringLiteral("work area %1 x %2").arg(m_available.width()).arg(m_available.height())), kStart);
+        m_available = workArea();
+        QCOMPARE(m_available.height(), 640 - XDesktop::panelHeight);
 
-        const QString runtime = path(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         Preferences(preferencesPath()).setValue(Preferences::networkRoute, QStringLiteral("direct"));
 
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral(".local/share")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral(".cache")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
-        m_environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-        m_environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_HOOKS"), QStringLiteral("1"));
+        m_environment = m_home.environment();
+        QVERIFY(!m_environment.isEmpty());
         m_environment.insert(QStringLiteral("STASHWELL_TEST_API_BASE"), m_server.url(QString()).toString());
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_STATE"), path(QStringLiteral("state.json")));
     }
 
     void init()
@@ -493,7 +345,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!(row = sidebarRow(QStringLiteral("Trips"))).isEmpty(), kWait);
         const QPoint from = centreOf(cell(kKite));
         const QPoint to = centreOf(row);
-        QVERIFY(xdotool({QStringLiteral("mousemove"), QString::number(from.x()), QString::number(from.y())}));
+        QVERIFY(moveTo(from));
         QVERIFY(xdotool({QStringLiteral("mousedown"), QStringLiteral("1")}));
         for (int step = 1; step <= 12; ++step) {
             const QPoint at = from + (to - from) * step / 12;
@@ -588,11 +440,9 @@ private slots:
 
     void cleanupTestCase()
     {
-        for (QProcess *process : {m_app.get(), &m_panel, &m_windowManager}) {
-            if (process && process->state() != QProcess::NotRunning) {
-                process->kill();
-                process->waitForFinished(5000);
-            }
+        if (m_app && m_app->state() != QProcess::NotRunning) {
+            m_app->kill();
+            m_app->waitForFinished(5000);
         }
     }
 };

@@ -14,6 +14,7 @@
 #include "StashKit/Archive.h"
 #include "StashKit/FileArchive.h"
 #include "Stashwell/Preferences/Preferences.h"
+#include "XDesktop.h"
 
 #include <QAccessible>
 #include <QDir>
@@ -21,22 +22,18 @@
 #include <QFile>
 #include <QHash>
 #include <QJsonArray>
-#include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <xcb/xcb.h>
 
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <sys/stat.h>
 
 using namespace sw;
 using namespace sw::fixtures;
+using namespace sw::test;
 using sw::app::Preferences;
 
 namespace {
@@ -46,26 +43,6 @@ constexpr int kEnds = 3000;    // what a way out may take
 constexpr int kTrials = 10;
 constexpr int kSaves = 12;
 const QString kJapanese = QStringLiteral("ja");
-
-std::optional<QByteArray> run(const QString &program, const QStringList &arguments)
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000) || !process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit
-        || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput().trimmed();
-}
-
-bool xdotool(const QStringList &arguments) { return run(QStringLiteral("xdotool"), arguments).has_value(); }
-bool press(const QString &keys) { return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
-bool click(const QJsonObject &at, int button = 1)
-{
-    // (No --sync: it waits for a move, and never returns when the pointer is there already.)
-    return xdotool({QStringLiteral("mousemove"), QString::number(at.value(QStringLiteral("x")).toInt()),
-                    QString::number(at.value(QStringLiteral("y")).toInt()), QStringLiteral("click"), QString::number(button)});
-}
 
 // The shown library windows of a process (of any process for 0): titled exactly "Stashwell".
 QStringList libraryWindowsOf(qint64 pid)
@@ -87,25 +64,6 @@ QStringList libraryWindowsOf(qint64 pid)
         }
     }
     return windows;
-}
-
-// Whether a selection (a window manager's, a tray's) has an owner on the display.
-bool owned(const char *selection)
-{
-    xcb_connection_t *x = xcb_connect(nullptr, nullptr);
-    bool found = false;
-    if (!xcb_connection_has_error(x)) {
-        xcb_intern_atom_reply_t *atom = xcb_intern_atom_reply(x, xcb_intern_atom(x, 0, std::strlen(selection), selection), nullptr);
-        if (atom) {
-            if (auto *owner = xcb_get_selection_owner_reply(x, xcb_get_selection_owner(x, atom->atom), nullptr)) {
-                found = owner->owner != XCB_WINDOW_NONE;
-                std::free(owner);
-            }
-            std::free(atom);
-        }
-    }
-    xcb_disconnect(x);
-    return found;
 }
 
 // The X server's time now: the time of a property change made for the purpose.
@@ -143,23 +101,18 @@ Q_DECLARE_METATYPE(Way)
 class QuitRoadsTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    AppHome m_home;
     QProcessEnvironment m_environment;
-    QProcess m_windowManager;
-    QProcess m_trayHost;
+    XDesktop m_desktop;
     bool m_tray = false;
     std::unique_ptr<QProcess> m_app;
     qint64 m_relaunched = 0;   // a relaunched process, not our child
 
-    QString path(const QString &relative) const { return m_home.filePath(relative); }
+    QString path(const QString &relative) const { return m_home.path(relative); }
     QString dataFolder() const { return path(QStringLiteral(".local/share/Stashwell")); }
     QString documentPath() const { return QDir(dataFolder()).filePath(QStringLiteral("library.json")); }
 
-    QJsonObject state() const
-    {
-        QFile file(path(QStringLiteral("state.json")));
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
+    QJsonObject state() const { return m_home.state(); }
     // The centre of what a step clicks, while it shows: the tray icon; or a shown widget found by
     // what it says: "fileMenu" (the menu bar's File), "languagePicker" and "relaunch" (the
     // settings window's).
@@ -236,10 +189,7 @@ class QuitRoadsTest : public QObject {
     void startApp(const QProcessEnvironment &environment)
     {
         m_app = std::make_unique<QProcess>();
-        m_app->setProcessEnvironment(environment);
-        m_app->setProcessChannelMode(QProcess::SeparateChannels);
-        m_app->start(QStringLiteral(STASHWELL_BINARY), {});
-        QVERIFY2(m_app->waitForStarted(), qPrintable(m_app->errorString()));
+        QVERIFY(start(*m_app, QStringLiteral(STASHWELL_BINARY), environment, QProcess::SeparateChannels));
         QTRY_VERIFY_WITH_TIMEOUT(!libraryWindowsOf(m_app->processId()).isEmpty(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!state().value(QStringLiteral("cells")).toArray().isEmpty(), kWait);
         if (m_tray)
@@ -400,45 +350,15 @@ class QuitRoadsTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("No X server could be started (DISPLAY is not set): this test runs the program under Xvfb.");
         m_tray = qEnvironmentVariable("STASHWELL_QUIT_TRAY") == QStringLiteral("1");
-        QStringList tools{QStringLiteral("xdotool"), QStringLiteral("openbox")};
         if (m_tray)
-            tools << QStringLiteral("trayer");
-        for (const QString &tool : tools)
-            if (QStandardPaths::findExecutable(tool).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps installs it").arg(tool)));
+            SKIP_WITHOUT_X("xdotool", "openbox", "trayer");
+        else
+            SKIP_WITHOUT_X("xdotool", "openbox");
         QVERIFY(m_home.isValid());
-
-        m_windowManager.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        m_windowManager.start(QStringLiteral("openbox"), {QStringLiteral("--sm-disable")});
-        QVERIFY(m_windowManager.waitForStarted());
-        QTRY_VERIFY_WITH_TIMEOUT(owned("WM_S0"), kWait);
-        if (m_tray) {
-            m_trayHost.start(QStringLiteral("trayer"), {QStringLiteral("--edge"), QStringLiteral("bottom"), QStringLiteral("--align"),
-                                                        QStringLiteral("right"), QStringLiteral("--widthtype"), QStringLiteral("request"),
-                                                        QStringLiteral("--height"), QStringLiteral("24")});
-            QVERIFY(m_trayHost.waitForStarted());
-            QTRY_VERIFY_WITH_TIMEOUT(owned("_NET_SYSTEM_TRAY_S0"), kWait);
-        }
-
-        const QString runtime = path(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral(".local/share")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral(".cache")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_environment.remove(QStringLiteral("DESKTOP_STARTUP_ID"));
-        m_environment.insert(QStringLiteral("LANGUAGE"), QStringLiteral("en"));
-        m_environment.insert(QStringLiteral("LC_ALL"), QStringLiteral("C.UTF-8"));
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_HOOKS"), QStringLiteral("1"));
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_STATE"), path(QStringLiteral("state.json")));
+        QVERIFY(m_desktop.start(m_tray));
+        m_environment = m_home.environment();
+        QVERIFY(!m_environment.isEmpty());
     }
 
     void cleanup()
@@ -510,9 +430,7 @@ private slots:
         environment.insert(QStringLiteral("DESKTOP_STARTUP_ID"),
                            QStringLiteral("test-launch-1_TIME%1").arg(serverTime()));
         QProcess second;
-        second.setProcessEnvironment(environment);
-        second.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        second.start(QStringLiteral(STASHWELL_BINARY), {});
+        QVERIFY(start(second, QStringLiteral(STASHWELL_BINARY), environment));
         QVERIFY(second.waitForFinished(kWait));
         QCOMPARE(second.exitCode(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(libraryWindowsOf(m_app->processId()), QStringList{window}, kWait);
@@ -567,17 +485,6 @@ private slots:
         QCOMPARE(trashedOnDisk(), 1);
         QVERIFY(!QFile::exists(QDir(dataFolder()).filePath(QStringLiteral("library.lock"))));
 #endif
-    }
-
-    void cleanupTestCase()
-    {
-        for (QProcess *process : {&m_trayHost, &m_windowManager}) {
-            if (process->state() != QProcess::NotRunning) {
-                process->terminate();
-                if (!process->waitForFinished(3000))
-                    process->kill();
-            }
-        }
     }
 };
 

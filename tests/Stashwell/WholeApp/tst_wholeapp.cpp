@@ -14,15 +14,13 @@
 #include "HttpServer.h"
 #include "StashKit/Archive.h"
 #include "Stashwell/Preferences/Preferences.h"
+#include "XDesktop.h"
 
 #include <QDir>
 #include <QFile>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QProcess>
-#include <QStandardPaths>
-#include <QTemporaryDir>
 #include <QtTest>
 
 #include <xcb/xcb.h>
@@ -44,39 +42,6 @@ QByteArray post(const QByteArray &text, const QByteArray &media)
 {
     return R"({"code":200,"tweet":{"text":")" + text + R"(","created_timestamp":1700000000,)"
         + R"("author":{"name":"Some One","screen_name":"someone"},"media":{"all":[)" + media + "]}}}";
-}
-
-// Runs a tool to its end; its output, or none when it failed.
-std::optional<QByteArray> run(const QString &program, const QStringList &arguments, const QByteArray &input = {})
-{
-    QProcess process;
-    process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    process.start(program, arguments);
-    if (!process.waitForStarted(5000))
-        return std::nullopt;
-    if (!input.isEmpty())
-        process.write(input);
-    process.closeWriteChannel();
-    if (!process.waitForFinished(10000) || process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0)
-        return std::nullopt;
-    return process.readAllStandardOutput().trimmed();
-}
-
-bool xdotool(const QStringList &arguments) { return run(QStringLiteral("xdotool"), arguments).has_value(); }
-bool press(const QString &keys) { return xdotool({QStringLiteral("key"), QStringLiteral("--clearmodifiers"), keys}); }
-// xclip forks a child that holds the selection until another program takes it.
-bool copy(const QString &text)
-{
-    return run(QStringLiteral("xclip"), {QStringLiteral("-selection"), QStringLiteral("clipboard")}, text.toUtf8()).has_value();
-}
-
-// A shown window of a process, by its title, or none.
-QString windowOf(qint64 pid, const QString &titlePattern)
-{
-    const auto found = run(QStringLiteral("xdotool"), {QStringLiteral("search"), QStringLiteral("--onlyvisible"),
-                                                       QStringLiteral("--pid"), QString::number(pid),
-                                                       QStringLiteral("--name"), titlePattern});
-    return found ? QString::fromLatin1(found->split('\n').value(0)) : QString();
 }
 
 // Where a top-level window stands among the display's, from the bottom; -1 when it is not there.
@@ -103,7 +68,7 @@ qsizetype stackingPlace(const QString &window)
 class WholeAppTest : public QObject {
     Q_OBJECT
 
-    QTemporaryDir m_home;
+    AppHome m_home;
     HttpServer m_server;
     QProcessEnvironment m_environment;
     std::unique_ptr<QProcess> m_app;
@@ -112,15 +77,11 @@ class WholeAppTest : public QObject {
     QString m_other;        // the other program's
     bool m_broken = false;  // a step failed: the ones after it, which build on it, are skipped
 
-    QString path(const QString &relative) const { return m_home.filePath(relative); }
+    QString path(const QString &relative) const { return m_home.path(relative); }
     QString documentPath() const { return path(QStringLiteral(".local/share/Stashwell/library.json")); }
     QStringList files(const QString &folder) const { return QDir(path(folder)).entryList(QDir::Files); }
 
-    QJsonObject state() const
-    {
-        QFile file(path(QStringLiteral("state.json")));
-        return file.open(QIODevice::ReadOnly) ? QJsonDocument::fromJson(file.readAll()).object() : QJsonObject();
-    }
+    QJsonObject state() const { return m_home.state(); }
     // The texts of the saves the shelf shows, in its order ("saves"), or of its cards on screen ("cells").
     QStringList texts(const QString &key = QStringLiteral("saves")) const
     {
@@ -158,19 +119,11 @@ class WholeAppTest : public QObject {
         return out;
     }
 
-    void launch(QProcess &process)
-    {
-        process.setProcessEnvironment(m_environment);
-        process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-        process.start(QStringLiteral(STASHWELL_BINARY), {});
-        QVERIFY2(process.waitForStarted(), qPrintable(process.errorString()));
-    }
-
     void startApp()
     {
         QFile::remove(path(QStringLiteral("state.json")));
         m_app = std::make_unique<QProcess>();
-        launch(*m_app);
+        QVERIFY(start(*m_app, QStringLiteral(STASHWELL_BINARY), m_environment));
         QTRY_VERIFY_WITH_TIMEOUT(!(m_window = windowOf(m_app->processId(), QStringLiteral("^Stashwell$"))).isEmpty(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!state().isEmpty(), kWait);
     }
@@ -206,11 +159,7 @@ class WholeAppTest : public QObject {
 private slots:
     void initTestCase()
     {
-        if (qEnvironmentVariableIsEmpty("DISPLAY"))
-            QSKIP("No X server could be started (DISPLAY is not set): this test runs the program under Xvfb.");
-        for (const char *tool : {"xdotool", "xclip", "xmessage"})
-            if (QStandardPaths::findExecutable(QString::fromLatin1(tool)).isEmpty())
-                QSKIP(qPrintable(QStringLiteral("%1 is missing: scripts/install-deps installs it").arg(QLatin1String(tool))));
+        SKIP_WITHOUT_X("xdotool", "xclip", "xmessage");
         QVERIFY(m_home.isValid());
         QVERIFY(m_server.listen());
 
@@ -223,24 +172,13 @@ private slots:
         m_server.route("/media/kite.jpg", HttpReply::ok(QByteArray(3000, 'j'), "image/jpeg"));
         m_server.route("/media/kite.mp4", HttpReply::ok(QByteArray(200000, 'v'), "video/mp4"));
 
-        const QString runtime = path(QStringLiteral("runtime"));
-        QVERIFY(QDir().mkpath(runtime));
-        QFile::setPermissions(runtime, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
         // The loopback server is reached directly, whatever proxy the machine names.
         Preferences(path(QStringLiteral(".config/Stashwell/preferences.json")))
             .setValue(Preferences::networkRoute, QStringLiteral("direct"));
 
-        m_environment = QProcessEnvironment::systemEnvironment();
-        m_environment.insert(QStringLiteral("HOME"), m_home.path());
-        m_environment.insert(QStringLiteral("XDG_DATA_HOME"), path(QStringLiteral(".local/share")));
-        m_environment.insert(QStringLiteral("XDG_CONFIG_HOME"), path(QStringLiteral(".config")));
-        m_environment.insert(QStringLiteral("XDG_CACHE_HOME"), path(QStringLiteral(".cache")));
-        m_environment.insert(QStringLiteral("XDG_RUNTIME_DIR"), runtime);
-        m_environment.remove(QStringLiteral("QT_QPA_PLATFORM"));
-        m_environment.remove(QStringLiteral("DBUS_SESSION_BUS_ADDRESS"));
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_HOOKS"), QStringLiteral("1"));
+        m_environment = m_home.environment();
+        QVERIFY(!m_environment.isEmpty());
         m_environment.insert(QStringLiteral("STASHWELL_TEST_API_BASE"), QString::fromUtf8(base));
-        m_environment.insert(QStringLiteral("STASHWELL_TEST_STATE"), path(QStringLiteral("state.json")));
 
         m_elsewhere.start(QStringLiteral("xmessage"), {QStringLiteral("-geometry"), QStringLiteral("300x80+1200+850"),
                                                        QStringLiteral("another program")});
@@ -292,7 +230,7 @@ private slots:
         focusLibrary();
         QVERIFY(press(QStringLiteral("ctrl+f")));
         QTRY_COMPARE_WITH_TIMEOUT(state().value(QStringLiteral("focus")).toString(), QStringLiteral("QLineEdit"), kWait);
-        QVERIFY(xdotool({QStringLiteral("type"), QStringLiteral("harbour")}));
+        QVERIFY(type(QStringLiteral("harbour")));
         QTRY_COMPARE_WITH_TIMEOUT(state().value(QStringLiteral("query")).toString(), QStringLiteral("harbour"), kWait);
         QTRY_COMPARE_WITH_TIMEOUT(texts(), QStringList{QStringLiteral("Rain on the harbour")}, kWait);
         QTRY_COMPARE_WITH_TIMEOUT(texts(QStringLiteral("cells")), QStringList{QStringLiteral("Rain on the harbour")}, kWait);
@@ -301,10 +239,7 @@ private slots:
     void deleteUndoRedo()
     {
         const QJsonObject item = state().value(QStringLiteral("cells")).toArray().at(0).toObject();
-        QVERIFY(xdotool({QStringLiteral("mousemove"), QStringLiteral("--sync"),
-                         QString::number(item.value(QStringLiteral("x")).toInt()),
-                         QString::number(item.value(QStringLiteral("y")).toInt()), QStringLiteral("click"),
-                         QStringLiteral("1")}));
+        QVERIFY(click(item));
         QTRY_COMPARE_WITH_TIMEOUT(state().value(QStringLiteral("focus")).toString(), QStringLiteral("sw::ShelfSurface"), kWait);
 
         const auto rain = [this](bool trashed) {
@@ -326,7 +261,7 @@ private slots:
     {
         focusElsewhere();
         QProcess second;
-        launch(second);
+        QVERIFY(start(second, QStringLiteral(STASHWELL_BINARY), m_environment));
         QVERIFY(second.waitForFinished(kWait));
         QCOMPARE(second.exitStatus(), QProcess::NormalExit);
         QCOMPARE(second.exitCode(), 0);
