@@ -100,17 +100,34 @@ std::unique_ptr<QMessageBox> openAlert(QWidget &over)
 
 QString rect(const QRect &r) { return QStringLiteral("%1,%2 %3x%4").arg(r.x()).arg(r.y()).arg(r.width()).arg(r.height()); }
 
+// The window's place with the frame the window manager gave it, as the server has it
+// (_NET_FRAME_EXTENTS: left, right, top, bottom), or none while it has no frame. Read from the
+// server each time: Qt's own copy of the frame may still be the frameless one it learnt first.
+QRect framed(const QWidget &window)
+{
+    const QList<QByteArray> extents = xProperty(window, "_NET_FRAME_EXTENTS").split(',');
+    if (extents.size() != 4)
+        return {};
+    QList<int> edge;
+    for (const QByteArray &extent : extents)
+        edge << extent.trimmed().toInt();
+    if (edge == QList<int>{0, 0, 0, 0})
+        return {};
+    return window.geometry().adjusted(-edge[0], -edge[2], edge[1], edge[3]);
+}
+
 // A window's place with its frame and without, and whether it is shown, for a failure's message.
 QString shown(const QWidget &window)
 {
-    return rect(window.frameGeometry()) + QStringLiteral(" (inside ") + rect(window.geometry())
+    return rect(framed(window)) + QStringLiteral(" (inside ") + rect(window.geometry())
         + (window.isVisible() ? QStringLiteral(")") : QStringLiteral(", hidden)"));
 }
 
 // Whether the window, with the frame the window manager gave it, lies inside the free area.
 bool fits(const QWidget &window, const QRect &available)
 {
-    return window.isVisible() && window.frameGeometry() != window.geometry() && available.contains(window.frameGeometry());
+    const QRect frame = framed(window);
+    return window.isVisible() && !frame.isNull() && available.contains(frame);
 }
 
 }  // namespace
@@ -149,10 +166,10 @@ private slots:
         Running run(language);
         LibraryWindow &library = run.library();
         QVERIFY(QTest::qWaitForWindowExposed(&library));
-        QTRY_VERIFY_WITH_TIMEOUT(library.frameGeometry() != library.geometry(), kWait);
+        QTRY_VERIFY_WITH_TIMEOUT(!framed(library).isNull(), kWait);
         // The library window at its least size, with its frame.
         const QSize least = library.minimumSizeHint().expandedTo(library.minimumSize())
-            + (library.frameGeometry().size() - library.size());
+            + (framed(library).size() - library.size());
         QVERIFY2(least.boundedTo(m_available.size()) == least,
                  qPrintable(QStringLiteral("%1 x %2 in %3").arg(least.width()).arg(least.height()).arg(rect(m_available))));
 
@@ -190,7 +207,7 @@ private slots:
         QVERIFY(popup);
         QVERIFY(QTest::qWaitForWindowExposed(popup));
         // Frameless: the window is its own frame.
-        QTRY_VERIFY2_WITH_TIMEOUT(m_available.contains(popup->frameGeometry()), qPrintable(shown(*popup)), kWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(m_available.contains(popup->frameGeometry()), qPrintable(rect(popup->frameGeometry())), kWait);
     }
 
     // The Motif hints ask for neither a minimise nor a maximise button or function (the quick save

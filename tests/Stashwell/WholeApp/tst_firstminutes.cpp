@@ -364,15 +364,23 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(!(icon = state().value(QStringLiteral("points")).toObject().value(QStringLiteral("trayIcon")).toObject()).isEmpty(),
                                  kWait);
         QVERIFY(click(icon));
-        // Every control of the popup on the screen above the panel.
-        QTRY_VERIFY_WITH_TIMEOUT(!widgets([](const QJsonObject &item) {
-                                      return item.value(QStringLiteral("window")).toString() == QStringLiteral("sw::app::QuickSavePopup");
-                                  }).isEmpty(),
-                                 kWait);
-        for (const QJsonObject &item : widgets([](const QJsonObject &item) {
-                 return item.value(QStringLiteral("window")).toString() == QStringLiteral("sw::app::QuickSavePopup");
-             }))
-            QVERIFY2(m_available.contains(rectOf(item)), qPrintable(item.value(QStringLiteral("name")).toString()));
+        // Every control of the popup on the screen above the panel. The popup grows as the copied
+        // link is looked up and is placed again: where it comes to stand is what counts.
+        const auto popup = [this] {
+            return widgets([](const QJsonObject &item) {
+                return item.value(QStringLiteral("window")).toString() == QStringLiteral("sw::app::QuickSavePopup");
+            });
+        };
+        const auto outside = [&] {
+            QStringList names;
+            for (const QJsonObject &item : popup()) {
+                if (!m_available.contains(rectOf(item)))
+                    names << item.value(QStringLiteral("name")).toString();
+            }
+            return names;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(!popup().isEmpty(), kWait);
+        QTRY_VERIFY2_WITH_TIMEOUT(outside().isEmpty(), qPrintable(outside().join(QStringLiteral(", "))), kWait);
         QVERIFY(press(QStringLiteral("Escape")));
         QTRY_VERIFY_WITH_TIMEOUT(widgets([](const QJsonObject &item) {
                                      return item.value(QStringLiteral("window")).toString() == QStringLiteral("sw::app::QuickSavePopup");
