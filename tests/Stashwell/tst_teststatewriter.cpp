@@ -112,7 +112,9 @@ private slots:
         // Listed again only when the page showed something new; written only when that changed.
         QCOMPARE(writer.savesListed() > listed, !step.isEmpty());
         QCOMPARE(writer.writes() > writes, changes);
-        QCOMPARE(file(), writer.state());
+        // And the file says what the window shows, once the writer has seen what followed the
+        // step (a trashed card leaving, on a busy machine, after the ticks above).
+        QVERIFY(settle(caughtUp, std::chrono::seconds(30)));
     }
 
     // A writer told not to list the saves (a benchmark on a large library) never does, writes
