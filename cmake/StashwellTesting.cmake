@@ -10,6 +10,6 @@ function(stashwell_add_test name)
   else()
     add_test(NAME ${name} COMMAND ${name})
   endif()
-  set_tests_properties(${name} PROPERTIES TIMEOUT 120
+  set_tests_properties(${name} PROPERTIES TIMEOUT 600
     ENVIRONMENT_MODIFICATION "STASHWELL_GALLERY_DIR=set:${CMAKE_BINARY_DIR}/gallery;QT_QPA_PLATFORM=set:offscreen")
 endfunction()

@@ -158,6 +158,13 @@ class FirstMinutesTest : public QObject {
     {
         QJsonObject found;
         QTRY_VERIFY_WITH_TIMEOUT(!(found = widget(matches)).isEmpty(), kWait);
+        // Clicked where it comes to stand, as a person would: a field that the last click showed
+        // (the proxy's) moves while its window lays itself out again.
+        for (QJsonObject before; before != found;) {
+            before = found;
+            QTest::qWait(300);
+            found = widget(matches);
+        }
         QVERIFY2(m_available.contains(rectOf(found).center()), "the field lies off the screen");
         QVERIFY(click(found));
         QTRY_VERIFY2_WITH_TIMEOUT(focused(matches), "the click did not give the field the keyboard", kWait);
