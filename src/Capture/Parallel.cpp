@@ -19,7 +19,6 @@ struct Helpers {
     std::mutex mutex;
     std::condition_variable wake;
     std::deque<std::function<void()>> tasks;
-    std::size_t idle = 0;
     std::size_t started = 0;
 };
 
@@ -34,9 +33,7 @@ void serve(Helpers &h)
 {
     std::unique_lock lock(h.mutex);
     for (;;) {
-        ++h.idle;
         h.wake.wait(lock, [&] { return !h.tasks.empty(); });
-        --h.idle;
         std::function<void()> task = std::move(h.tasks.front());
         h.tasks.pop_front();
         lock.unlock();
@@ -52,15 +49,20 @@ bool runOnHelper(std::function<void()> task)
 {
     Helpers &h = helpers();
     const std::lock_guard lock(h.mutex);
-    if (h.idle <= h.tasks.size() && h.started < kMostHelpers) {
+    // Every helper is made with the first task and kept. Making a thread waits for the dynamic
+    // loader, which a plugin being loaded (a video's, on a thread of its own) may hold for long;
+    // a helper made later would make its caller wait with it: the main thread painting, or the
+    // archive's writer, for which a quit waits.
+    while (h.started < kMostHelpers) {
         try {
             std::thread(serve, std::ref(h)).detach();
             ++h.started;
         } catch (...) {
-            if (h.started == 0)
-                return false;
+            break;
         }
     }
+    if (h.started == 0)
+        return false;
     h.tasks.push_back(std::move(task));
     h.wake.notify_one();
     return true;

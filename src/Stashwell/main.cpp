@@ -11,6 +11,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QThreadPool>
 
 #include <chrono>
 #include <cstdio>
@@ -32,6 +33,10 @@ int main(int argc, char *argv[])
     // environment. A later launch passes it on to the running process.
     const sw::app::SingleInstance::Activation activation = sw::app::SingleInstance::Activation::fromEnvironment();
     QApplication application(argc, argv);
+    // The shared pool's threads, once made, are kept (the pool would end them when idle, to make
+    // them anew): making one waits for the dynamic loader, which a plugin being loaded may hold
+    // for long, and the main thread handing work to the pool would wait with it.
+    QThreadPool::globalInstance()->setExpiryTimeout(-1);
     QApplication::setApplicationName(QStringLiteral("Stashwell"));
     QApplication::setApplicationDisplayName(QStringLiteral("Stashwell"));
     // The desktop file's name, and the application's id on Wayland.

@@ -1,5 +1,6 @@
 #include "Capture/Parallel.h"
 
+#include <QFile>
 #include <QTest>
 
 #include <atomic>
@@ -39,6 +40,7 @@ std::int64_t decodeNumber(const JsonNode &element)
 class TestParallel : public QObject {
     Q_OBJECT
 private slots:
+    void helpersAreAllMadeWithTheFirstTask();
     void elementsDecodeAsALoopInOrder_data();
     void elementsDecodeAsALoopInOrder();
     void partsCoverEachIndexOnce_data();
@@ -397,6 +399,55 @@ void TestParallel::piecesAreMadeWhileEveryHelperIsBusy()
     QCOMPARE(int(makers->size()), 200);
     for (const std::thread::id &maker : *makers)
         QCOMPARE(maker, std::this_thread::get_id());
+}
+
+namespace {
+// The threads of this process, as the kernel counts them.
+int threadsNow()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("Threads:"))
+            return line.mid(8).trimmed().toInt();
+    return -1;
+}
+}  // namespace
+
+// Run first, in a process with no helper yet. Every helper is made with the first task, none
+// later: a thread made while a plugin's loading holds the dynamic loader waits for it, and so
+// would the caller that asked for help (the main thread painting, the archive's writer a quit
+// waits for). Sixteen tasks that wait for each other then all run without a thread more.
+void TestParallel::helpersAreAllMadeWithTheFirstTask()
+{
+    const int before = threadsNow();
+    QVERIFY(before > 0);
+    std::atomic<bool> ran{false};
+    QVERIFY(detail::runOnHelper([&] { ran = true; }));
+    QTRY_VERIFY(ran.load());
+    constexpr int kHelpers = 16;   // the most the process keeps
+    QCOMPARE(threadsNow(), before + kHelpers);
+
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int met = 0;
+    };
+    const auto gate = std::make_shared<Gate>();
+    for (int h = 0; h < kHelpers; ++h) {
+        QVERIFY(detail::runOnHelper([gate] {
+            std::unique_lock lock(gate->mutex);
+            ++gate->met;
+            gate->changed.notify_all();
+            gate->changed.wait_for(lock, std::chrono::seconds(30), [&] { return gate->met == kHelpers; });
+        }));
+    }
+    {
+        std::unique_lock lock(gate->mutex);
+        QVERIFY(gate->changed.wait_for(lock, std::chrono::seconds(30), [&] { return gate->met == kHelpers; }));
+    }
+    QCOMPARE(threadsNow(), before + kHelpers);
 }
 
 // The background thread runs what it is given in turn, on one thread, and a waiter finds all of it
