@@ -22,10 +22,12 @@
 #include <QHash>
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QLibraryInfo>
 #include <QtTest>
 
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdlib>
 #include <sys/stat.h>
@@ -36,6 +38,18 @@ using namespace sw::test;
 using sw::app::Preferences;
 
 namespace {
+
+// Whether the process has every image format plugin of this Qt mapped (/proc/PID/maps).
+bool loadedEveryImagePlugin(qint64 pid)
+{
+    QFile maps(QStringLiteral("/proc/%1/maps").arg(pid));
+    if (!maps.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray mapped = maps.readAll();
+    const QDir plugins(QLibraryInfo::path(QLibraryInfo::PluginsPath) + QStringLiteral("/imageformats"));
+    const QStringList files = plugins.entryList({QStringLiteral("*.so")}, QDir::Files);
+    return std::ranges::all_of(files, [&](const QString &file) { return mapped.contains(QFile::encodeName(plugins.filePath(file))); });
+}
 
 constexpr int kWait = 20000;   // the longest wait for any one step of a trial
 constexpr int kTrials = 10;
@@ -458,6 +472,11 @@ private slots:
         if (QTest::currentTestFailed())
             return;
 
+        // The hold stands for a plugin loading on another thread while the program runs. The
+        // program's own loading as it shows its first pictures (the image formats' plugins, all
+        // read in one pass) comes first, or on a busy machine the hold could stop the main thread
+        // in that pass, before the quit began, which no last resort armed at the quit can end.
+        QTRY_VERIFY_WITH_TIMEOUT(loadedEveryImagePlugin(m_app->processId()), kWait);
         QFile trigger(fifo);
         QVERIFY(trigger.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
         QCOMPARE(trigger.write("1", 1), qint64(1));
