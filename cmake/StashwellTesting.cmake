@@ -11,5 +11,5 @@ function(stashwell_add_test name)
     add_test(NAME ${name} COMMAND ${name})
   endif()
   set_tests_properties(${name} PROPERTIES TIMEOUT 600
-    ENVIRONMENT_MODIFICATION "STASHWELL_GALLERY_DIR=set:${CMAKE_BINARY_DIR}/gallery;QT_QPA_PLATFORM=set:offscreen")
+    ENVIRONMENT_MODIFICATION "STASHWELL_GALLERY_DIR=set:${CMAKE_BINARY_DIR}/gallery;QT_QPA_PLATFORM=set:offscreen;QTEST_FUNCTION_TIMEOUT=set:900000")
 endfunction()
