@@ -409,12 +409,10 @@ void TestLivePostFetcher::endlessRepliesAreReadNoFurtherThanTheirLimit()
     m_server->route("/a/status/1", reply);
     m_server->route("/page", reply);
     m_network->setTransferTimeout(10s);
-    // The limit ends these, not the deadline: that stands far off, however slow the machine.
-    m_fetcher->setDeadline(5min);
     auto fetching = web ? m_fetcher->fetch(PostLink::web(at(QStringLiteral("/page"))))
                         : fetchX(QStringLiteral("a"), QStringLiteral("1"));
 
-    const auto result = awaitTask(std::move(fetching), 5min);
+    const auto result = awaitTask(std::move(fetching), 60s);
 
     QVERIFY2(result, "the look-up did not end");
     if (web) {
