@@ -235,6 +235,9 @@ class FirstMinutesTest : public QObject {
     void keepFromSheet(const QString &link, const QString &text)
     {
         QTRY_COMPARE_WITH_TIMEOUT(sheet(), link + QStringLiteral(" found"), kWait);
+        // Return once the sheet has the keyboard, as a person sees it: on a busy machine the
+        // window manager hands it over a while after the sheet shows.
+        QTRY_COMPARE_WITH_TIMEOUT(active(), QStringLiteral("sw::SaveLinkSheet"), kWait);
         QVERIFY(press(QStringLiteral("Return")));
         QTRY_COMPARE_WITH_TIMEOUT(sheet(), QString(), kWait);
         QTRY_VERIFY_WITH_TIMEOUT(!savedPost(text).isEmpty(), kWait);
