@@ -35,6 +35,29 @@ std::int64_t decodeNumber(const JsonNode &element)
         throw JsonError("bad element " + std::to_string(-n));
     return 2 * n;
 }
+// Hands `count` tasks to the helpers, each waiting until all have started: true once all have
+// met, which takes `count` helpers free at once.
+bool helpersMeet(int count)
+{
+    struct Meeting {
+        std::mutex mutex;
+        std::condition_variable changed;
+        int met = 0;
+    };
+    const auto meeting = std::make_shared<Meeting>();
+    for (int h = 0; h < count; ++h) {
+        const bool handed = detail::runOnHelper([meeting, count] {
+            std::unique_lock lock(meeting->mutex);
+            ++meeting->met;
+            meeting->changed.notify_all();
+            meeting->changed.wait_for(lock, std::chrono::seconds(30), [&] { return meeting->met == count; });
+        });
+        if (!handed)
+            return false;
+    }
+    std::unique_lock lock(meeting->mutex);
+    return meeting->changed.wait_for(lock, std::chrono::seconds(30), [&] { return meeting->met == count; });
+}
 }  // namespace
 
 class TestParallel : public QObject {
@@ -382,19 +405,7 @@ void TestParallel::piecesAreMadeWhileEveryHelperIsBusy()
     gate->changed.notify_all();
     // Tasks asked for after the call's own, one for every helper, that meet before they end: once
     // all have met, every helper is done with what it took before.
-    const auto met = std::make_shared<Gate>();
-    for (int h = 0; h < kHelpers; ++h) {
-        QVERIFY(detail::runOnHelper([met] {
-            std::unique_lock lock(met->mutex);
-            ++met->blocked;
-            met->changed.notify_all();
-            met->changed.wait_for(lock, std::chrono::seconds(10), [&] { return met->blocked == kHelpers; });
-        }));
-    }
-    {
-        std::unique_lock lock(met->mutex);
-        QVERIFY(met->changed.wait_for(lock, std::chrono::seconds(10), [&] { return met->blocked == kHelpers; }));
-    }
+    QVERIFY(helpersMeet(kHelpers));
     const std::lock_guard lock(*makersMutex);
     QCOMPARE(int(makers->size()), 200);
     for (const std::thread::id &maker : *makers)
@@ -428,25 +439,7 @@ void TestParallel::helpersAreAllMadeWithTheFirstTask()
     QTRY_VERIFY(ran.load());
     constexpr int kHelpers = 16;   // the most the process keeps
     QCOMPARE(threadsNow(), before + kHelpers);
-
-    struct Gate {
-        std::mutex mutex;
-        std::condition_variable changed;
-        int met = 0;
-    };
-    const auto gate = std::make_shared<Gate>();
-    for (int h = 0; h < kHelpers; ++h) {
-        QVERIFY(detail::runOnHelper([gate] {
-            std::unique_lock lock(gate->mutex);
-            ++gate->met;
-            gate->changed.notify_all();
-            gate->changed.wait_for(lock, std::chrono::seconds(30), [&] { return gate->met == kHelpers; });
-        }));
-    }
-    {
-        std::unique_lock lock(gate->mutex);
-        QVERIFY(gate->changed.wait_for(lock, std::chrono::seconds(30), [&] { return gate->met == kHelpers; }));
-    }
+    QVERIFY(helpersMeet(kHelpers));
     QCOMPARE(threadsNow(), before + kHelpers);
 }
 
