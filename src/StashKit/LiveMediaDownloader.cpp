@@ -73,6 +73,21 @@ private:
         return value.toInt();
     }
 
+    // The length of the body as it is written, when the server announced one. A body that Qt
+    // decompresses has a length of its own, unknown before it ends.
+    std::optional<std::int64_t> announcedLength() const
+    {
+        const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
+        if (!encoding.isEmpty() && encoding != "identity")
+            return std::nullopt;
+        const QVariant header = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        bool ok = false;
+        const qint64 length = header.toLongLong(&ok);
+        if (!header.isValid() || !ok || length < 0)
+            return std::nullopt;
+        return length;
+    }
+
     // A length announced past what the file may take fails the download before its body comes.
     void announced()
     {
@@ -131,6 +146,13 @@ private:
             return;
         if (!drain())
             return;
+        // Qt ends a reply whose connection closed while it was reading the body as if the body
+        // were whole, whatever length the server had announced: a cut file is not a download.
+        if (const std::optional<std::int64_t> length = announcedLength(); length && m_written != *length) {
+            return fail(TransferError::network(
+                QNetworkReply::RemoteHostClosedError,
+                QStringLiteral("The connection closed after %1 of %2 bytes.").arg(m_written).arg(*length)));
+        }
         if (!m_file->commit()) {
             const QString why = m_file->errorString();
             m_file.reset();

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "CopyStrings.h"
 #include "PostFixtures.h"
 
 namespace sw::fixtures {
@@ -37,21 +38,6 @@ std::string encode(const T &value)
 }
 
 }  // namespace sw::fixtures
-
-namespace sw {
-
-inline char *toString(const LocalCopy &copy) { return QTest::toString(QString::fromStdString(copy.toJson().toJson())); }
-inline char *toString(const CopyTable &table) { return QTest::toString(QString::fromStdString(table.toJson().toJson())); }
-inline char *toString(const DownloadRefusal &refusal)
-{
-    static const char *const names[] = {"nothingToDownload", "alreadyOnThisComputer", "alreadyDownloading", "overBudget"};
-    QString text = QString::fromLatin1(names[refusal.value().index()]);
-    if (const auto *over = refusal.asOverBudget())
-        text += QStringLiteral("(needs: %1, free: %2)").arg(over->needs).arg(over->free);
-    return QTest::toString(text);
-}
-
-}  // namespace sw
 
 Q_DECLARE_METATYPE(sw::LocalCopy)
 Q_DECLARE_METATYPE(sw::CopyTable)

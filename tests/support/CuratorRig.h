@@ -6,6 +6,7 @@
 // disk over a temporary folder, with its calls recorded and failures on demand.
 
 #include "StashKit/Curator.h"
+#include "CopyStrings.h"
 #include "LibraryFixtures.h"
 #include "PostFixtures.h"
 #include "ShelfFixtures.h"
