@@ -73,6 +73,17 @@ private:
         return value.toInt();
     }
 
+    // The length the server announced for the body as it comes over the connection.
+    std::optional<std::int64_t> contentLength() const
+    {
+        const QVariant header = m_reply->header(QNetworkRequest::ContentLengthHeader);
+        bool ok = false;
+        const qint64 length = header.toLongLong(&ok);
+        if (!header.isValid() || !ok || length < 0)
+            return std::nullopt;
+        return length;
+    }
+
     // The length of the body as it is written, when the server announced one. A body that Qt
     // decompresses has a length of its own, unknown before it ends.
     std::optional<std::int64_t> announcedLength() const
@@ -80,12 +91,7 @@ private:
         const QByteArray encoding = m_reply->rawHeader("Content-Encoding").trimmed().toLower();
         if (!encoding.isEmpty() && encoding != "identity")
             return std::nullopt;
-        const QVariant header = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        bool ok = false;
-        const qint64 length = header.toLongLong(&ok);
-        if (!header.isValid() || !ok || length < 0)
-            return std::nullopt;
-        return length;
+        return contentLength();
     }
 
     // A length announced past what the file may take fails the download before its body comes.
@@ -95,10 +101,7 @@ private:
             return;
         if (const auto code = status(); code && !isSuccess(*code))
             return;   // the body of an error answer is never kept: its length does not matter
-        const QVariant header = m_reply->header(QNetworkRequest::ContentLengthHeader);
-        bool ok = false;
-        const qint64 length = header.toLongLong(&ok);
-        if (header.isValid() && ok && length > m_most)
+        if (const std::optional<std::int64_t> length = contentLength(); length && *length > m_most)
             fail(TransferError::tooLarge(m_most));
     }
 
