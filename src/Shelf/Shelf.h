@@ -82,7 +82,8 @@ public:
     QList<qsizetype> counts(const QList<Filter> &filters, const std::function<void(const Save &)> &eachSave) const;
     // Reads every save's place in the search index into what the shelf keeps of its saves, where
     // not known yet: once the saves' words are prepared, the first search then reads none of the
-    // saves (the shelves that follow this one take the places over). For an idle moment.
+    // saves (the shelves that follow this one take the places over), and finds room made ahead
+    // for its lists. For an idle moment.
     void prepareSearch() const;
     // The item of the first save, trashed or not, whose post has that link.
     std::optional<ShelfItem> item(const PostLink &link) const;
@@ -154,6 +155,10 @@ private:
     // positions of the saves a search matched go to `matched`.
     QList<ShelfItem> listItems(const Filter &filter, const QString &search, const Listed *base,
                                QList<qsizetype> &matched) const;
+    // Makes room ahead, away from this thread, for the lists the next letters of a search will
+    // make and their positions: of a new word, among `whole` saves, or of the next letter, among
+    // the `narrowed` the last one found.
+    static void makeRoomAhead(qsizetype whole, qsizetype narrowed);
 
     struct Listed {
         Filter filter;

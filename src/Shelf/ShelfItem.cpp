@@ -105,6 +105,8 @@ void ShelfItem::letGoElsewhere(std::vector<QList<ShelfItem>> lists)
     lettingGo().start([held = std::move(held)]() mutable { held.reset(); });
 }
 
+void ShelfItem::elsewhere(std::function<void()> work) { lettingGo().start(std::move(work)); }
+
 void ShelfItem::waitForLettingGo() { lettingGo().waitForDone(); }
 
 const LocalCopy &ShelfItem::linkOnly()

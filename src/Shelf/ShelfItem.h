@@ -133,6 +133,8 @@ private:
         SaveList saves;
     };
     static const LocalCopy &linkOnly();
+    // Runs `work` on the thread lists are let go on, once the lists handed there before are.
+    static void elsewhere(std::function<void()> work);
 
     // A cover or pictures set explicitly, which few items ever have: kept aside so that the
     // items of a long list stay small.

@@ -3,6 +3,7 @@
 
 #include "Shelf/Shelf.h"
 
+#include "Shelf/ListRooms.h"
 #include "Shelf/ShelfParts.h"
 #include "Capture/Parallel.h"
 #include "Library/SearchVocabulary.h"
@@ -17,6 +18,21 @@
 namespace sw {
 
 namespace {
+
+// Room for the lists of items and of positions a search makes anew letter by letter (at least
+// 16,384 items, 384 KiB): made ahead for its next letters and its next word. Made once and never
+// destroyed: a room may be made while the program ends.
+ListRooms<ShelfItem> &itemRooms()
+{
+    static auto *const kept = new ListRooms<ShelfItem>(16384, 3);
+    return *kept;
+}
+
+ListRooms<qsizetype> &positionRooms()
+{
+    static auto *const kept = new ListRooms<qsizetype>(16384, 2);
+    return *kept;
+}
 
 // Asks ahead for what looking for a query in the fields of saves[i + kTexts] will read: their
 // places in the save's data (at kData), then the texts they point to and the list of tags (at
@@ -219,8 +235,7 @@ QList<ShelfItem> Shelf::itemsAt(std::span<const qsizetype> positions) const
     const std::vector<std::uint8_t> &marks = facts().marks;
     ShelfItem::Hold *const held = ShelfItem::heldBy(m_hold, qsizetype(n));
     SaveCursor cursor(m_library.saves);
-    QList<ShelfItem> made;
-    made.reserve(qsizetype(n));
+    QList<ShelfItem> made = itemRooms().take(qsizetype(n));
     for (const qsizetype at : positions) {
         const Kind kind(Kind::Value((marks[std::size_t(at)] & kKindMark) >> kKindShift));
         made.append(ShelfItem(&cursor.at(at), m_quality, held, cursor.keyAt(at), kind, QAdoptSharedDataTag{}));
@@ -251,6 +266,11 @@ QList<ShelfItem> Shelf::items(const Filter &filter, const QString &search) const
     }
     QList<qsizetype> positions;
     QList<ShelfItem> made = listItems(filter, search, base, positions);
+    if (!words.isEmpty()) {
+        // The next letter typed narrows this list, and the next word starts from all the filter
+        // selects: room for either is made ahead.
+        makeRoomAhead(qsizetype(selection(filter).size()), made.size());
+    }
     listed.insert(listed.begin(), Listed{filter, search, made, std::move(words), std::move(positions)});
     // The list just made stays; the older ones while they are few and hold no more items than
     // the library has saves, times listsKeptPerSave.
@@ -289,6 +309,7 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
         readEntries(facts, chosen);
         // The walk writes every place it reads, into room for all of them; the places kept stay
         // where they were written.
+        matched = positionRooms().take(qsizetype(chosen.size()));
         matched.resize(qsizetype(chosen.size()));
         const std::uint32_t *entries = facts.entries.data();
         matched.resize(qsizetype(keepPassing(matched.data(), chosen, [&](qsizetype at) {
@@ -326,6 +347,20 @@ QList<ShelfItem> Shelf::listItems(const Filter &filter, const QString &search, c
     return itemsAt(matched);
 }
 
+void Shelf::makeRoomAhead(qsizetype whole, qsizetype narrowed)
+{
+    ShelfItem::elsewhere([whole, narrowed] {
+        // A next word's list holds up to `whole` items, read from as many positions; a next
+        // letter's holds up to `narrowed`, and most often from a half of them (the second letter
+        // of a word) to all. The largest first: a room holds from half its size up.
+        for (const qsizetype n : {whole, narrowed})
+            positionRooms().stock(n, 0);
+        const ShelfItem filler(nullptr, Quality::original, ShelfItem::Holder(), 0, Kind());
+        for (const qsizetype n : {whole, narrowed, narrowed / 2})
+            itemRooms().stock(n, filler);
+    });
+}
+
 void Shelf::readEntries(Facts &facts, std::span<const qsizetype> positions) const
 {
     // Once every save's is known (after the words are prepared) a search makes no pass to find
@@ -360,6 +395,8 @@ void Shelf::prepareSearch() const
     readEntries(facts, all);
     // A save whose words were not prepared has none still; it is indexed when a search reads it.
     facts.entriesKnown = std::find(facts.entries.begin(), facts.entries.end(), 0u) == facts.entries.end();
+    // And room for the first search's lists, of up to every save.
+    makeRoomAhead(qsizetype(all.size()), 0);
 }
 
 }  // namespace sw
